@@ -5,9 +5,9 @@
 namespace glanport {
 
 // The device side of AudioEngine. The engine resolves paths, clamps volumes, hands out effect ids and logs;
-// a backend only makes (or pretends to make) sound. Backends never log: preloadEffect runs on the loader
-// thread, where calling the log sink would run user code off the engine thread, so failures come back as a
-// reason for the engine to report.
+// a backend only makes (or pretends to make) sound. Its operations report failures as a reason instead of
+// logging them: preloadEffect runs on the loader thread, where a log sink would be user code off the engine
+// thread, so the engine writes the line once the result is back on its own thread.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
