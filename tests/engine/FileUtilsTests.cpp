@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <string>
@@ -11,6 +9,7 @@
 #include "tests/engine/PlatformTestSupport.h"
 
 using namespace glanport;
+using testsupport::FileSizeLimit;
 using testsupport::LogCapture;
 using testsupport::readFile;
 using testsupport::TemporaryDirectory;
@@ -37,26 +36,6 @@ protected:
     }
 
     TemporaryDirectory _temp;
-};
-
-// Keeps writes beyond a size from succeeding, as a full disk would, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _savedHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        signal(SIGXFSZ, _savedHandler);
-    }
-
-private:
-    rlimit _saved{};
-    sighandler_t _savedHandler;
 };
 
 class ScopedEnvironment {
