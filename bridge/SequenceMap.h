@@ -36,6 +36,12 @@ public:
         return entry;
     }
 
+    // The entry without removing it, or null; valid until the map changes.
+    const Entry* find(int32_t id) const {
+        auto found = _entries.find(id);
+        return found == _entries.end() ? nullptr : &found->second;
+    }
+
     void removeCallbacks(Handler* handler) {
         for (auto& [id, entry] : _entries) {
             if (entry.handler == handler) {
