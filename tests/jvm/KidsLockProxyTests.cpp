@@ -92,4 +92,16 @@ TEST_F(KidsLockProxyTest, EachGateIsAnsweredOnceAndUnknownIdsDoNothing) {
     EXPECT_EQ(_agreement.results, std::vector<std::string>{"passed read_more_1"});
 }
 
+TEST_F(KidsLockProxyTest, HostGateThreadReportsThroughTheQueueWithTheNativeArgumentOrder) {
+    gate()->showKidsLock("read_more_3", &_agreement);
+    jvalue seq;
+    seq.i = lastShownSeq();
+    jvalue passed;
+    passed.z = JNI_TRUE;
+    jvmtest::host::callStaticVoid(kClass, "reportResult", "(IZ)V", {seq, passed});
+    EXPECT_TRUE(_agreement.results.empty());
+    jvmtest::host::drainQueue();
+    EXPECT_EQ(_agreement.results, std::vector<std::string>{"passed read_more_3"});
+}
+
 }  // namespace
