@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace jvmtest {
@@ -16,13 +17,17 @@ const JNINativeInterface_* g_original = nullptr;
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_live{0};
 std::thread::id g_countedThread;
-void* g_libraryBase = nullptr;
+std::string g_jdkLibraries;
 
-// Only the library's own calls count: JDK natives that run inside a host call use the same table, and their
-// references die with their native frame instead of being deleted.
+// JDK natives that run inside a host call use the same table, and their references die with their native
+// frame instead of being deleted; only calls from outside the JDK count. (Matching the library itself instead
+// would miss the calls an optimiser turned into tail calls, which return straight to the library's caller.)
 bool fromLibrary(void* returnAddress) {
     Dl_info info{};
-    return dladdr(returnAddress, &info) != 0 && info.dli_fbase == g_libraryBase;
+    if (dladdr(returnAddress, &info) == 0 || !info.dli_fname) {
+        return false;  // generated code of the VM
+    }
+    return std::string(info.dli_fname).rfind(g_jdkLibraries, 0) != 0;
 }
 
 bool counted(void* returnAddress) {
@@ -109,14 +114,14 @@ void LocalRefCounter::install(JavaVM* vm) {
 }
 
 void LocalRefCounter::start() {
-    void* library = dlopen(PHONICS_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
     Dl_info info{};
-    if (!library || dladdr(dlsym(library, "JNI_OnLoad"), &info) == 0) {
-        std::fprintf(stderr, "jvm harness: libphonics.so is not loaded\n");
+    if (dladdr(reinterpret_cast<void*>(&JNI_CreateJavaVM), &info) == 0 || !info.dli_fname) {
+        std::fprintf(stderr, "jvm harness: cannot find libjvm\n");
         std::abort();
     }
-    g_libraryBase = info.dli_fbase;
-    dlclose(library);
+    // .../lib/server/libjvm.so: every JDK library lives under .../lib/.
+    const std::string jvmPath = info.dli_fname;
+    g_jdkLibraries = jvmPath.substr(0, jvmPath.rfind("/server/") + 1);
     g_live = 0;
     g_countedThread = std::this_thread::get_id();
     g_counting = true;
