@@ -1,0 +1,111 @@
+#include "bridge/CameraProxy.h"
+
+#include <jni.h>
+
+#include <string>
+
+#include "bridge/HostStaticCall.h"
+#include "engine/jni/JavaStrings.h"
+
+namespace {
+
+constexpr const char* kTag = "CameraProxy";
+constexpr const char* kClassPath = "wimblet/common/CameraProxy";
+
+HostStaticCall hostCall(const char* method, const char* signature) {
+    return HostStaticCall(kTag, kClassPath, method, signature);
+}
+
+CameraProxyHandler* currentHandler() {
+    return CameraProxy::sharedInstance()->getHandler();
+}
+
+}  // namespace
+
+void STATICCALL_CameraProxy_initCamera(float x, float y, float width, float height, bool flag) {
+    hostCall("initCamera", "(FFFFZ)V").callVoid(x, y, width, height, flag);
+}
+
+void STATICCALL_CameraProxy_startCamera() {
+    hostCall("startCamera", "()V").callVoid();
+}
+
+void STATICCALL_CameraProxy_endCamera() {
+    hostCall("endCamera", "()V").callVoid();
+}
+
+void STATICCALL_CameraProxy_switchFace() {
+    hostCall("switchFace", "()V").callVoid();
+}
+
+void STATICCALL_CameraProxy_capture(const char* path) {
+    hostCall("capture", "(Ljava/lang/String;)V").callVoid(path ? path : "");
+}
+
+void STATICCALL_CameraProxy_registerToPhotoAlbum(const char* first, const char* second) {
+    hostCall("registerToPhotoAlbum", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(first, second);
+}
+
+CameraProxy* CameraProxy::sharedInstance() {
+    static CameraProxy* instance = new CameraProxy();
+    return instance;
+}
+
+void CameraProxy::setHandler(CameraProxyHandler* handler) {
+    _handler.set(handler);
+}
+
+CameraProxyHandler* CameraProxy::getHandler() const {
+    return _handler.get();
+}
+
+void CameraProxy::initCamera(CameraProxyInitParam param) {
+    STATICCALL_CameraProxy_initCamera(param.x, param.y, param.width, param.height, param.flag);
+}
+
+void CameraProxy::startCamera() {
+    STATICCALL_CameraProxy_startCamera();
+}
+
+void CameraProxy::endCamera() {
+    STATICCALL_CameraProxy_endCamera();
+}
+
+void CameraProxy::switchFace() {
+    STATICCALL_CameraProxy_switchFace();
+}
+
+void CameraProxy::capture(const char* path) {
+    STATICCALL_CameraProxy_capture(path);
+}
+
+void CameraProxy::registerToPhotoAlbum(const char* first, const char* second) {
+    STATICCALL_CameraProxy_registerToPhotoAlbum(first, second);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_common_CameraProxy_nativeNotifyOnCameraProxyState(JNIEnv*,
+                                                                                                 jclass,
+                                                                                                 jint state) {
+    if (CameraProxyHandler* handler = currentHandler()) {
+        handler->onCameraProxyState(state);
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_common_CameraProxy_nativeNotifyOnCameraProxyCaptureComplete(
+    JNIEnv* env, jclass, jstring request, jboolean ok, jstring savedPath) {
+    if (CameraProxyHandler* handler = currentHandler()) {
+        const std::string requestText = glanport::JavaStrings::toUtf8(env, request);
+        const std::string pathText = glanport::JavaStrings::toUtf8(env, savedPath);
+        handler->onCameraProxyCaptureComplete(requestText.c_str(), ok != JNI_FALSE, pathText.c_str());
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_wimblet_common_CameraProxy_nativeNotifyOnCameraProxyRegisterPhotoAlbumComplete(JNIEnv* env, jclass,
+                                                                                    jstring path,
+                                                                                    jint result) {
+    if (CameraProxyHandler* handler = currentHandler()) {
+        const std::string pathText = glanport::JavaStrings::toUtf8(env, path);
+        handler->onCameraProxyRegisterPhotoAlbumComplete(pathText.c_str(), result);
+    }
+}

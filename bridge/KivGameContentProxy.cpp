@@ -1,0 +1,131 @@
+#include "bridge/KivGameContentProxy.h"
+
+#include <jni.h>
+
+#include <limits>
+
+#include "bridge/HostStaticCall.h"
+#include "engine/base/Log.h"
+#include "engine/jni/JavaStrings.h"
+
+namespace {
+
+constexpr const char* kTag = "KivGameContentProxy";
+constexpr const char* kClassPath = "wimblet/KivGameContentProxy";
+
+HostStaticCall hostCall(const char* method, const char* signature) {
+    return HostStaticCall(kTag, kClassPath, method, signature);
+}
+
+bool forgetsTag(int32_t state) {
+    return state == KivGameContentProxyHandler::DOWNLOAD_STATE_COMPLETE ||
+           state == KivGameContentProxyHandler::DOWNLOAD_STATE_ENDED_WITHOUT_FILE ||
+           state == KivGameContentProxyHandler::DOWNLOAD_STATE_NETWORK_FAILURE;
+}
+
+// The VM has only signed 64-bit numbers; a byte count never needs the top bit, and a negative one means
+// "unknown".
+uint64_t byteCountFromHost(int64_t count) {
+    return count < 0 ? 0 : static_cast<uint64_t>(count);
+}
+int64_t byteCountToHost(uint64_t count) {
+    constexpr auto largest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    return static_cast<int64_t>(count > largest ? largest : count);
+}
+
+}  // namespace
+
+KivGameContentProxy* KivGameContentProxy::sharedInstance() {
+    static KivGameContentProxy* instance = new KivGameContentProxy();
+    return instance;
+}
+
+bool KivGameContentProxy::download(const char* url, const char* checksum, bool flag, int tag) {
+    if (url) {
+        _tags.recordUrl(url, tag);
+    }
+    return hostCall("download", "(Ljava/lang/String;Ljava/lang/String;Z)Z").callBool(url, checksum, flag);
+}
+
+bool KivGameContentProxy::cancelDownload(const char* url) {
+    return hostCall("cancelDownload", "(Ljava/lang/String;)Z").callBool(url);
+}
+
+bool KivGameContentProxy::cancelAllDownloads(int tag) {
+    for (const std::string& url : _tags.urlsWithTag(tag)) {
+        cancelDownload(url.c_str());
+    }
+    return true;
+}
+
+std::string KivGameContentProxy::getFilePathFromUrl(const char* url) {
+    return hostCall("getFilePathFromUrl", "(Ljava/lang/String;)Ljava/lang/String;").callString(url);
+}
+
+int KivGameContentProxy::getContentSize(const char* url) {
+    return hostCall("getContentSize", "(Ljava/lang/String;)I").callInt(url);
+}
+
+int KivGameContentProxy::getDownloadedSize(const char* url) {
+    // The host method's name is spelt this way.
+    return hostCall("getDonwloadedSize", "(Ljava/lang/String;)I").callInt(url);
+}
+
+bool KivGameContentProxy::deleteFile(const char* url) {
+    return hostCall("deleteFile", "(Ljava/lang/String;)Z").callBool(url);
+}
+
+void KivGameContentProxy::setHandlerCallbackFrequency(int frequency) {
+    hostCall("setHandlerCallbackFrequency", "(I)V").callVoid(frequency);
+}
+
+uint64_t KivGameContentProxy::getFreeSpace() {
+    return byteCountFromHost(hostCall("getFreeSpace", "()J").callLong());
+}
+
+bool KivGameContentProxy::checkFreeSpace(uint64_t bytes) {
+    return hostCall("checkFreeSpace", "(J)Z").callBool(byteCountToHost(bytes));
+}
+
+void KivGameContentProxy::addHandler(KivGameContentProxyHandler* handler, int tag) {
+    _tags.addHandler(handler, tag);
+}
+
+void KivGameContentProxy::removeHandler(KivGameContentProxyHandler* handler, int tag) {
+    _tags.removeHandler(handler, tag);
+}
+
+const KivGameContentProxy::HandlerList& KivGameContentProxy::getHandlerList() const {
+    return _tags.entries();
+}
+
+int KivGameContentProxy::getTagFromUrl(const std::string& url) const {
+    return _tags.tagOfUrl(url);
+}
+
+void KivGameContentProxy::removeTagFromUrl(std::string url) {
+    _tags.forgetUrl(url);
+}
+
+void KivGameContentProxy::onDownloadState(const char* url, uint64_t downloaded, uint64_t total,
+                                          int32_t state) {
+    const std::string urlText = url ? url : "";
+    const int tag = getTagFromUrl(urlText);
+    if (forgetsTag(state)) {
+        removeTagFromUrl(urlText);
+    }
+    const auto downloadState = static_cast<KivGameContentProxyHandler::DownloadState>(state);
+    _tags.forEachHandlerOf(tag, [&](KivGameContentProxyHandler* handler) {
+        handler->onKivGameContentProxyDownloadState(urlText.c_str(), downloaded, total, downloadState);
+    });
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGameContentProxy_onKivGameContentProxyDownloadState(
+    JNIEnv* env, jclass, jstring url, jlong downloaded, jlong total, jint state) {
+    if (!url) {
+        glanport::log(glanport::LogPriority::Warn, kTag, "Download state %d reported without a URL", state);
+    }
+    const std::string urlText = glanport::JavaStrings::toUtf8(env, url);
+    KivGameContentProxy::sharedInstance()->onDownloadState(urlText.c_str(), byteCountFromHost(downloaded),
+                                                           byteCountFromHost(total), state);
+}

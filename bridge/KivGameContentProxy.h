@@ -1,0 +1,45 @@
+#pragma once
+
+// Downloads through the host, the files they leave and the free storage. Every download is started under a
+// tag; the host's reports name only the URL, so the proxy remembers each URL's tag and hands a report to the
+// listeners registered for that tag. A finished, stopped or network-failed download forgets its tag.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bridge/KivGameContentProxyHandler.h"
+#include "bridge/TagList.h"
+
+class KivGameContentProxy {
+public:
+    using HandlerList = std::vector<TagList<KivGameContentProxyHandler>::Entry>;
+
+    static KivGameContentProxy* sharedInstance();
+    virtual ~KivGameContentProxy() = default;
+
+    bool download(const char* url, const char* checksum, bool flag, int tag);
+    bool cancelDownload(const char* url);
+    bool cancelAllDownloads(int tag);
+    std::string getFilePathFromUrl(const char* url);
+    int getContentSize(const char* url);
+    int getDownloadedSize(const char* url);
+    bool deleteFile(const char* url);
+    void setHandlerCallbackFrequency(int frequency);
+    uint64_t getFreeSpace();
+    bool checkFreeSpace(uint64_t bytes);
+
+    void addHandler(KivGameContentProxyHandler* handler, int tag);
+    void removeHandler(KivGameContentProxyHandler* handler, int tag);
+    const HandlerList& getHandlerList() const;
+    int getTagFromUrl(const std::string& url) const;
+    void removeTagFromUrl(std::string url);
+
+    // A host report, on the engine thread.
+    void onDownloadState(const char* url, uint64_t downloaded, uint64_t total, int32_t state);
+
+private:
+    KivGameContentProxy() = default;
+
+    TagList<KivGameContentProxyHandler> _tags;
+};

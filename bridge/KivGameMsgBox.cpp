@@ -1,0 +1,127 @@
+#include "bridge/KivGameMsgBox.h"
+
+#include <jni.h>
+
+#include "bridge/HostStaticCall.h"
+#include "engine/jni/JavaStrings.h"
+
+namespace {
+
+constexpr const char* kTag = "KivGameMsgBox";
+constexpr const char* kClassPath = "wimblet/KivGameMsgBox";
+constexpr const char* kShowSignature = "(Ljava/lang/String;Ljava/lang/String;II)V";
+
+HostStaticCall hostCall(const char* method, const char* signature) {
+    return HostStaticCall(kTag, kClassPath, method, signature);
+}
+
+}  // namespace
+
+void STATICCALL_KivGameMsgBox_reset() {
+    hostCall("reset", "()V").callVoid();
+}
+
+void STATICCALL_KivGameMsgBox_addBtn(const char* title) {
+    hostCall("addBtn", "(Ljava/lang/String;)V").callVoid(title);
+}
+
+void STATICCALL_KivGameMsgBox_showMsgBox(const char* title, const char* message, int seq, int tag) {
+    hostCall("showMsgBox", kShowSignature).callVoid(title, message, seq, tag);
+}
+
+void STATICCALL_KivGameMsgBox_showMsgInputBox(const char* title, const char* message, int seq, int tag) {
+    hostCall("showMsgInputBox", kShowSignature).callVoid(title, message, seq, tag);
+}
+
+KivGameMsgBox* KivGameMsgBox::sharedInstance() {
+    static KivGameMsgBox* instance = new KivGameMsgBox();
+    return instance;
+}
+
+std::vector<const char*> KivGameMsgBox::collectButtons(const char* firstButton, va_list furtherButtons) {
+    std::vector<const char*> buttons;
+    if (!firstButton) {
+        return buttons;
+    }
+    buttons.push_back(firstButton);
+    for (const char* button = va_arg(furtherButtons, const char*); button;
+         button = va_arg(furtherButtons, const char*)) {
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void KivGameMsgBox::show(KivGameMsgBoxHandler* handler, int tag, const char* title, const char* message,
+                         const char* firstButton, ...) {
+    va_list furtherButtons;
+    va_start(furtherButtons, firstButton);
+    const std::vector<const char*> buttons = collectButtons(firstButton, furtherButtons);
+    va_end(furtherButtons);
+    showInternal(handler, Type::MessageBox, tag, title, message, buttons);
+}
+
+void KivGameMsgBox::showInputBox(KivGameMsgBoxHandler* handler, int tag, const char* title,
+                                 const char* message, const char* firstButton, ...) {
+    va_list furtherButtons;
+    va_start(furtherButtons, firstButton);
+    const std::vector<const char*> buttons = collectButtons(firstButton, furtherButtons);
+    va_end(furtherButtons);
+    showInternal(handler, Type::InputBox, tag, title, message, buttons);
+}
+
+void KivGameMsgBox::showInternal(KivGameMsgBoxHandler* handler, Type type, int tag, const char* title,
+                                 const char* message, const std::vector<const char*>& buttons) {
+    STATICCALL_KivGameMsgBox_reset();
+    for (const char* button : buttons) {
+        STATICCALL_KivGameMsgBox_addBtn(button);
+    }
+    const int seq = registerHandler(handler, tag);
+    if (type == Type::InputBox) {
+        STATICCALL_KivGameMsgBox_showMsgInputBox(title, message, seq, tag);
+    } else {
+        STATICCALL_KivGameMsgBox_showMsgBox(title, message, seq, tag);
+    }
+}
+
+int KivGameMsgBox::registerHandler(KivGameMsgBoxHandler* handler, int tag) {
+    return _pending.add(handler, tag);
+}
+
+KivGameMsgBoxSeqId2Info KivGameMsgBox::getSeqId2Info(int seq, bool take) {
+    if (take) {
+        const auto entry = _pending.take(seq);
+        return entry ? KivGameMsgBoxSeqId2Info{entry->handler, entry->value} : KivGameMsgBoxSeqId2Info{};
+    }
+    const auto* entry = _pending.find(seq);
+    return entry ? KivGameMsgBoxSeqId2Info{entry->handler, entry->value} : KivGameMsgBoxSeqId2Info{};
+}
+
+void KivGameMsgBox::removeCallbacks(KivGameMsgBoxHandler* handler) {
+    _pending.removeCallbacks(handler);
+}
+
+void KivGameMsgBox::onKivGameMsgBoxResult(int seq, int button) {
+    const KivGameMsgBoxSeqId2Info info = getSeqId2Info(seq, true);
+    if (info.handler) {
+        info.handler->onKivGameMsgBoxResult(info.tag, button);
+    }
+}
+
+void KivGameMsgBox::onKivGameMsgInputBoxResult(int seq, int button, const std::string& text) {
+    const KivGameMsgBoxSeqId2Info info = getSeqId2Info(seq, true);
+    if (info.handler) {
+        info.handler->onKivGameMsgInputBoxResult(info.tag, button, text);
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGameMsgBox_onKivGameMsgBoxResult(JNIEnv*, jclass, jint seq,
+                                                                                   jint button) {
+    KivGameMsgBox::sharedInstance()->onKivGameMsgBoxResult(seq, button);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGameMsgBox_onKivGameMsgInputBoxResult(JNIEnv* env, jclass,
+                                                                                        jint seq, jint button,
+                                                                                        jstring text) {
+    KivGameMsgBox::sharedInstance()->onKivGameMsgInputBoxResult(seq, button,
+                                                                glanport::JavaStrings::toUtf8(env, text));
+}

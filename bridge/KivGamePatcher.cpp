@@ -1,0 +1,150 @@
+#include "bridge/KivGamePatcher.h"
+
+#include <jni.h>
+
+#include "bridge/HostStaticCall.h"
+#include "engine/jni/JavaStrings.h"
+
+namespace {
+
+constexpr const char* kTag = "KivGamePatcher";
+constexpr const char* kClassPath = "wimblet/KivGamePatcher";
+constexpr const char* kUrlToStringSignature = "(Ljava/lang/String;)Ljava/lang/String;";
+
+HostStaticCall hostCall(const char* method, const char* signature) {
+    return HostStaticCall(kTag, kClassPath, method, signature);
+}
+
+}  // namespace
+
+void initPatcherJNI(const char* contentServiceId, const char* storeId) {
+    hostCall("initPatcher", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(contentServiceId, storeId);
+}
+
+std::string getListConfigJNI() {
+    return hostCall("getListConfig", "()Ljava/lang/String;").callString();
+}
+
+std::string getPatchFilePathJNI(const char* url) {
+    return hostCall("getPatchFilePath", kUrlToStringSignature).callString(url);
+}
+
+bool isPatchFileExistJNI(const char* url) {
+    return hostCall("isPatchFileExist", "(Ljava/lang/String;)Z").callBool(url);
+}
+
+std::string calcMD5JNI(const char* path) {
+    return hostCall("calcMD5", kUrlToStringSignature).callString(path);
+}
+
+std::string getTextDataFromUrlJNI(const char* url) {
+    return hostCall("getTextDataFromUrl", kUrlToStringSignature).callString(url);
+}
+
+void showEventsJNI() {
+    hostCall("showEvents", "()V").callVoid();
+}
+
+void setStartWithoutVersionInfoJNI(bool on) {
+    hostCall("setStartWithoutVersionInfo", "(Z)V").callVoid(on);
+}
+
+KivGamePatcher* KivGamePatcher::sharedInstance() {
+    static KivGamePatcher* instance = new KivGamePatcher();
+    return instance;
+}
+
+void KivGamePatcher::setHandlerImpl(KivGamePatcherHandler* handler) {
+    _handler.set(handler);
+}
+
+KivGamePatcherHandler* KivGamePatcher::getHandler() const {
+    return _handler.get();
+}
+
+void KivGamePatcher::initPatcher(const char* contentServiceId, const char* storeId) {
+    initPatcherJNI(contentServiceId, storeId);
+}
+
+std::string KivGamePatcher::getListConfig() {
+    return getListConfigJNI();
+}
+
+std::string KivGamePatcher::getPatchFilePath(const char* url) {
+    return getPatchFilePathJNI(url);
+}
+
+bool KivGamePatcher::isPatchFileExist(const char* url) {
+    return isPatchFileExistJNI(url);
+}
+
+std::string KivGamePatcher::calcMD5(const char* path) {
+    return calcMD5JNI(path);
+}
+
+std::string KivGamePatcher::getTextDataFromUrl(const char* url) {
+    return getTextDataFromUrlJNI(url);
+}
+
+void KivGamePatcher::showEvents() {
+    showEventsJNI();
+}
+
+void KivGamePatcher::setStartWithoutVersionInfo(bool on) {
+    setStartWithoutVersionInfoJNI(on);
+}
+
+std::string KivGamePatcher::onCheckToBeUpdatedFile(const char* list) {
+    KivGamePatcherHandler* handler = _handler.get();
+    if (!handler) {
+        return std::string();
+    }
+    const char* answer = handler->onKivPatcherCheckToBeUpdatedFile(list ? list : "");
+    return answer ? answer : "";
+}
+
+void KivGamePatcher::onEventPopupClosed(bool closed) {
+    if (KivGamePatcherHandler* handler = _handler.get()) {
+        handler->onKivPatcherEventPopupClosed(closed);
+    }
+}
+
+void KivGamePatcher::onPatchComplete() {
+    if (KivGamePatcherHandler* handler = _handler.get()) {
+        handler->onKivPatcherPatchComplete();
+    }
+}
+
+void KivGamePatcher::onNotiDownloadStatus(int done, int total) {
+    if (KivGamePatcherHandler* handler = _handler.get()) {
+        handler->onKivPatcherDownloadStatus(percentOf(done, total));
+    }
+}
+
+float KivGamePatcher::percentOf(int done, int total) {
+    if (total == 0) {
+        return 100.0f;
+    }
+    return static_cast<float>(done) / static_cast<float>(total) * 100.0f;
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_wimblet_KivGamePatcher_onCheckToBeUpdatedFile(JNIEnv* env, jclass,
+                                                                                        jstring list) {
+    const std::string listText = glanport::JavaStrings::toUtf8(env, list);
+    const std::string answer = KivGamePatcher::sharedInstance()->onCheckToBeUpdatedFile(listText.c_str());
+    return glanport::JavaStrings::newString(env, std::string_view(answer));
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePatcher_onEventPopupClosed(JNIEnv*, jclass,
+                                                                                 jboolean closed) {
+    KivGamePatcher::sharedInstance()->onEventPopupClosed(closed != JNI_FALSE);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePatcher_onPatchComplete(JNIEnv*, jclass) {
+    KivGamePatcher::sharedInstance()->onPatchComplete();
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePatcher_onNotiDownloadStatus(JNIEnv*, jclass, jint done,
+                                                                                   jint total) {
+    KivGamePatcher::sharedInstance()->onNotiDownloadStatus(done, total);
+}

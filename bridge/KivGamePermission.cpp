@@ -1,0 +1,66 @@
+#include "bridge/KivGamePermission.h"
+
+#include <jni.h>
+
+#include "bridge/HostStaticCall.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+constexpr const char* kTag = "KivGamePermission";
+constexpr const char* kClassPath = "wimblet/KivGamePermission";
+
+}  // namespace
+
+void STATICCALL_KivGamePermission_requestPermission(int requestId, int type, const char* text, bool flag) {
+    HostStaticCall call(kTag);
+    if (call.beginWithEngineLookup(kClassPath, "requestPermission", "(IILjava/lang/String;Z)V")) {
+        call.callVoid(requestId, type, text, flag);
+    }
+}
+
+KivGamePermission* KivGamePermission::sharedInstance() {
+    static KivGamePermission* instance = new KivGamePermission();
+    return instance;
+}
+
+void KivGamePermission::requestPermission(KivRequestPermissionParam param) {
+    if (_requests.contains(param.requestId)) {
+        glanport::log(glanport::LogPriority::Debug, kTag, "Request %d is already pending", param.requestId);
+        return;
+    }
+    const int32_t requestId = param.requestId;
+    const int type = static_cast<int>(param.type);
+    const std::string text = param.text;
+    const bool flag = param.flag;
+    // Stored before the call, so an answer the host gives at once still finds its request.
+    _requests.add(requestId, std::move(param));
+    STATICCALL_KivGamePermission_requestPermission(requestId, type, text.c_str(), flag);
+}
+
+void KivGamePermission::removeCallbacks(KivGamePermissionHandler* handler) {
+    if (handler) {
+        _requests.removeCallbacks(handler);
+    }
+}
+
+bool KivGamePermission::isPending(int requestId) const {
+    return _requests.contains(requestId);
+}
+
+void KivGamePermission::onRequestPermissionResult(int requestId, bool granted, bool second) {
+    auto request = _requests.take(requestId);
+    if (!request) {
+        glanport::log(glanport::LogPriority::Debug, kTag, "Answer for unknown request %d ignored", requestId);
+        return;
+    }
+    if (KivGamePermissionHandler* handler = request->handler) {
+        handler->onRequestPermissionResult(*request, granted, second);
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePermission_nativeRequestPermissionResult(
+    JNIEnv*, jclass, jint requestId, jboolean granted, jboolean second) {
+    KivGamePermission::sharedInstance()->onRequestPermissionResult(requestId, granted != JNI_FALSE,
+                                                                   second != JNI_FALSE);
+}

@@ -1,0 +1,156 @@
+#include "bridge/MembershipProxy.h"
+
+#include <jni.h>
+
+#include "bridge/HostStaticCall.h"
+#include "engine/base/Log.h"
+#include "engine/jni/JavaStrings.h"
+
+namespace {
+
+constexpr const char* kTag = "MembershipProxy";
+constexpr const char* kClassPath = "wimblet/common/MembershipProxy";
+
+void callPage(const char* method) {
+    HostStaticCall(kTag, kClassPath, method, "()V").callVoid();
+}
+
+}  // namespace
+
+void STATICCALL_MembershipProxy_openServiceAgree1() {
+    callPage("openServiceAgree1");
+}
+void STATICCALL_MembershipProxy_openServiceAgree2() {
+    callPage("openServiceAgree2");
+}
+void STATICCALL_MembershipProxy_openServiceAgree3() {
+    callPage("openServiceAgree3");
+}
+void STATICCALL_MembershipProxy_privacyKo() {
+    callPage("privacyKo");
+}
+void STATICCALL_MembershipProxy_privacyEn() {
+    callPage("privacyEn");
+}
+void STATICCALL_MembershipProxy_openSourceLicense() {
+    callPage("openSourceLicense");
+}
+void STATICCALL_MembershipProxy_termsAndConditions() {
+    callPage("termsAndConditions");
+}
+void STATICCALL_MembershipProxy_signUp() {
+    callPage("signUp");
+}
+void STATICCALL_MembershipProxy_signIn() {
+    callPage("signIn");
+}
+void STATICCALL_MembershipProxy_signOut() {
+    callPage("signOut");
+}
+void STATICCALL_MembershipProxy_myInfo() {
+    callPage("myInfo");
+}
+void STATICCALL_MembershipProxy_checkAuthorized() {
+    callPage("checkAuthorized");
+}
+void STATICCALL_MembershipProxy_moreApps() {
+    callPage("moreApps");
+}
+
+void STATICCALL_MembershipProxy_openWebPage(const char* url) {
+    HostStaticCall(kTag, kClassPath, "openWebPage", "(Ljava/lang/String;)V").callVoid(url);
+}
+
+MembershipProxy* MembershipProxy::sharedInstance() {
+    static MembershipProxy* instance = new MembershipProxy();
+    return instance;
+}
+
+void MembershipProxy::addHandler(MembershipProxyHandler* handler) {
+    _handlers.add(handler);
+}
+
+void MembershipProxy::removeHandler(MembershipProxyHandler* handler) {
+    _handlers.remove(handler);
+}
+
+void MembershipProxy::serviceAgree1() {
+    STATICCALL_MembershipProxy_openServiceAgree1();
+}
+void MembershipProxy::serviceAgree2() {
+    STATICCALL_MembershipProxy_openServiceAgree2();
+}
+void MembershipProxy::serviceAgree3() {
+    STATICCALL_MembershipProxy_openServiceAgree3();
+}
+void MembershipProxy::privacyKo() {
+    STATICCALL_MembershipProxy_privacyKo();
+}
+void MembershipProxy::privacyEn() {
+    STATICCALL_MembershipProxy_privacyEn();
+}
+void MembershipProxy::openSourceLicense() {
+    STATICCALL_MembershipProxy_openSourceLicense();
+}
+void MembershipProxy::termsAndConditions() {
+    STATICCALL_MembershipProxy_termsAndConditions();
+}
+void MembershipProxy::openWebPage(const char* url) {
+    STATICCALL_MembershipProxy_openWebPage(url);
+}
+void MembershipProxy::signUp() {
+    STATICCALL_MembershipProxy_signUp();
+}
+void MembershipProxy::signIn() {
+    STATICCALL_MembershipProxy_signIn();
+}
+void MembershipProxy::signOut() {
+    STATICCALL_MembershipProxy_signOut();
+}
+void MembershipProxy::myInfo() {
+    STATICCALL_MembershipProxy_myInfo();
+}
+void MembershipProxy::checkAuthorized() {
+    STATICCALL_MembershipProxy_checkAuthorized();
+}
+void MembershipProxy::moreApps() {
+    STATICCALL_MembershipProxy_moreApps();
+}
+
+void MembershipProxy::progress(bool) {}
+
+bool MembershipProxy::isServiceAvailable() const {
+    return _serviceAvailable;
+}
+
+void MembershipProxy::setServiceAvailable(bool available) {
+    _serviceAvailable = available;
+}
+
+void MembershipProxy::sendMembershipResult(MembershipProxyHandler::RequestType type, const std::string& text,
+                                           bool ok) {
+    _handlers.forEach([&](MembershipProxyHandler* handler) {
+        handler->onMembershipProxy_OnMembershipResult(type, text, ok);
+    });
+}
+
+bool MembershipProxy::isKnownRequestType(int type) {
+    return type >= static_cast<int>(MembershipProxyHandler::RequestType::CheckAuthorized) &&
+           type <= static_cast<int>(MembershipProxyHandler::RequestType::Last);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_common_MembershipProxy_nativeSendMembershipResult(
+    JNIEnv* env, jclass, jint type, jstring text, jboolean ok) {
+    if (!MembershipProxy::isKnownRequestType(type)) {
+        glanport::log(glanport::LogPriority::Debug, kTag, "Result of unknown request type %d ignored", type);
+        return;
+    }
+    MembershipProxy::sharedInstance()->sendMembershipResult(
+        static_cast<MembershipProxyHandler::RequestType>(type), glanport::JavaStrings::toUtf8(env, text),
+        ok != JNI_FALSE);
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_wimblet_common_MembershipProxy_nativeSetServiceAvailable(JNIEnv*, jclass, jboolean available) {
+    MembershipProxy::sharedInstance()->setServiceAvailable(available != JNI_FALSE);
+}

@@ -1,0 +1,151 @@
+#include "bridge/MoviePlayerProxy.h"
+
+#include <jni.h>
+
+#include "bridge/HostStaticCall.h"
+#include "engine/base/Log.h"
+#include "engine/jni/JavaVMAccess.h"
+
+namespace {
+
+constexpr const char* kTag = "MoviePlayerProxy";
+constexpr const char* kClassPath = "wimblet/common/MoviePlayerProxy";
+
+HostStaticCall hostCall(const char* method, const char* signature) {
+    return HostStaticCall(kTag, kClassPath, method, signature);
+}
+
+MoviePlayerProxyHandler* currentHandler() {
+    return MoviePlayerProxy::sharedInstance()->getHandler();
+}
+
+}  // namespace
+
+void STATICCALL_MoviePlayerProxy_startMoviePlayer() {
+    hostCall("startMoviePlayer", "()V").callVoid();
+}
+
+void STATICCALL_MoviePlayerProxy_endMoviePlayer() {
+    hostCall("endMoviePlayer", "()V").callVoid();
+}
+
+void STATICCALL_MoviePlayerProxy_play() {
+    hostCall("play", "()V").callVoid();
+}
+
+void STATICCALL_MoviePlayerProxy_pause() {
+    hostCall("pause", "()V").callVoid();
+}
+
+void STATICCALL_MoviePlayerProxy_seek(int position) {
+    hostCall("seek", "(I)V").callVoid(position);
+}
+
+void STATICCALL_MoviePlayerProxy_loadMovie(const char* url) {
+    hostCall("loadMovie", "(Ljava/lang/String;)V").callVoid(url);
+}
+
+void STATICCALL_MoviePlayerProxy_loadMovieNPK(const char* packPath, const char* movieEntry,
+                                              const char* imageEntry) {
+    hostCall("loadMovieNPK", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")
+        .callVoid(packPath, movieEntry, imageEntry);
+}
+
+void STATICCALL_MoviePlayerProxy_setViewMode(int mode) {
+    hostCall("setViewMode", "(I)V").callVoid(mode);
+}
+
+MoviePlayerProxy* MoviePlayerProxy::sharedInstance() {
+    static MoviePlayerProxy* instance = new MoviePlayerProxy();
+    return instance;
+}
+
+void MoviePlayerProxy::setHandler(MoviePlayerProxyHandler* handler) {
+    _handler.set(handler);
+}
+
+MoviePlayerProxyHandler* MoviePlayerProxy::getHandler() const {
+    return _handler.get();
+}
+
+void MoviePlayerProxy::startMoviePlayer() {
+    STATICCALL_MoviePlayerProxy_startMoviePlayer();
+}
+
+void MoviePlayerProxy::endMoviePlayer() {
+    STATICCALL_MoviePlayerProxy_endMoviePlayer();
+}
+
+void MoviePlayerProxy::play() {
+    STATICCALL_MoviePlayerProxy_play();
+}
+
+void MoviePlayerProxy::pause() {
+    STATICCALL_MoviePlayerProxy_pause();
+}
+
+void MoviePlayerProxy::seek(int position) {
+    STATICCALL_MoviePlayerProxy_seek(position);
+}
+
+void MoviePlayerProxy::loadMovie(const char* url) {
+    STATICCALL_MoviePlayerProxy_loadMovie(url);
+}
+
+void MoviePlayerProxy::loadMovieNPK(const char* packPath, const char* movieEntry, const char* imageEntry) {
+    STATICCALL_MoviePlayerProxy_loadMovieNPK(packPath, movieEntry, imageEntry);
+}
+
+void MoviePlayerProxy::setViewMode(int mode) {
+    STATICCALL_MoviePlayerProxy_setViewMode(mode);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnPrepareComplete(
+    JNIEnv*, jclass, jboolean ok, jint position, jint duration) {
+    if (MoviePlayerProxyHandler* handler = currentHandler()) {
+        handler->onMoviePlayerPrepared(ok != JNI_FALSE, position, duration);
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnPlayingInfo(
+    JNIEnv*, jclass, jboolean playing, jint position, jint duration) {
+    if (MoviePlayerProxyHandler* handler = currentHandler()) {
+        handler->onMoviePlayerPlayingInfo(playing != JNI_FALSE, position, duration);
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnMoviePlayerComplete(JNIEnv*, jclass) {
+    if (MoviePlayerProxyHandler* handler = currentHandler()) {
+        handler->onMoviePlayerComplete();
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnMoviePlayerError(JNIEnv*, jclass) {
+    if (MoviePlayerProxyHandler* handler = currentHandler()) {
+        handler->onMoviePlayerError();
+    }
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnScreenShotReceived(JNIEnv* env, jclass, jbyteArray image) {
+    MoviePlayerProxyHandler* handler = currentHandler();
+    if (!handler) {
+        return;
+    }
+    if (!image) {
+        glanport::log(glanport::LogPriority::Warn, kTag, "Screenshot without an image dropped");
+        return;
+    }
+    const jsize length = env->GetArrayLength(image);
+    jbyte* bytes = env->GetByteArrayElements(image, nullptr);
+    if (!bytes) {
+        // The VM is out of memory and has an error pending; it must not stay pending on return to the host.
+        glanport::JavaVMAccess::clearException(env, kTag, "reading a screenshot");
+        return;
+    }
+    handler->onScreenShotReceived(bytes, length);
+    // Mode 0 copies back what the handler may have changed and frees the VM's copy.
+    env->ReleaseByteArrayElements(image, bytes, 0);
+}

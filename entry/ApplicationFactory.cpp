@@ -1,0 +1,6 @@
+#include "entry/ApplicationFactory.h"
+
+ApplicationFactory& ApplicationFactory::it() {
+    static ApplicationFactory* factory = new ApplicationFactory();
+    return *factory;
+}

@@ -1,0 +1,74 @@
+package wimblet;
+
+/** File downloads, the files they leave and the storage they use. */
+public final class KivGameContentProxy {
+    public interface Service {
+        boolean download(String url, String checksum, boolean flag);
+
+        boolean cancelDownload(String url);
+
+        String getFilePathFromUrl(String url);
+
+        int getContentSize(String url);
+
+        int getDonwloadedSize(String url);
+
+        boolean deleteFile(String url);
+
+        void setHandlerCallbackFrequency(int frequency);
+
+        long getFreeSpace();
+
+        boolean checkFreeSpace(long bytes);
+    }
+
+    private KivGameContentProxy() {}
+
+    private static Service service() {
+        return Host.service(Service.class);
+    }
+
+    public static boolean download(String url, String checksum, boolean flag) {
+        return service().download(url, checksum, flag);
+    }
+
+    public static boolean cancelDownload(String url) {
+        return service().cancelDownload(url);
+    }
+
+    public static String getFilePathFromUrl(String url) {
+        return service().getFilePathFromUrl(url);
+    }
+
+    public static int getContentSize(String url) {
+        return service().getContentSize(url);
+    }
+
+    /** The spelling is the one the library calls. */
+    public static int getDonwloadedSize(String url) {
+        return service().getDonwloadedSize(url);
+    }
+
+    public static boolean deleteFile(String url) {
+        return service().deleteFile(url);
+    }
+
+    public static void setHandlerCallbackFrequency(int frequency) {
+        service().setHandlerCallbackFrequency(frequency);
+    }
+
+    public static long getFreeSpace() {
+        return service().getFreeSpace();
+    }
+
+    public static boolean checkFreeSpace(long bytes) {
+        return service().checkFreeSpace(bytes);
+    }
+
+    /** Reports a download's progress or outcome; callable from the download threads. */
+    public static void reportDownloadState(String url, long downloaded, long total, int state) {
+        Host.post(() -> onKivGameContentProxyDownloadState(url, downloaded, total, state));
+    }
+
+    static native void onKivGameContentProxyDownloadState(String url, long downloaded, long total, int state);
+}

@@ -1,0 +1,113 @@
+package wimblet.recording;
+
+import java.lang.reflect.InvocationHandler;
+import java.lang.reflect.Method;
+import java.lang.reflect.Proxy;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
+import wimblet.Host;
+
+/**
+ * Recording services for tests: once installed, every host service kind is served by a proxy that records each call
+ * as "HostClass.method(arg, ...)" and answers from a script set per host class and method: one value, a sequence of
+ * values (the last one repeats), or a failure (the call throws). Without a script a call answers the Java zero value.
+ */
+public final class Recorder {
+    private static final List<String> calls = new ArrayList<>();
+    private static final Map<String, Script> scripts = new ConcurrentHashMap<>();
+
+    private static final class Script {
+        final String[] values;
+        final boolean fails;
+        int next;
+
+        Script(String[] values, boolean fails) {
+            this.values = values;
+            this.fails = fails;
+        }
+
+        synchronized String take() {
+            String value = values[Math.min(next, values.length - 1)];
+            next++;
+            return value;
+        }
+    }
+
+    private Recorder() {}
+
+    /** Installs the recording services in place of every service, with no calls and no scripts. */
+    public static void install() {
+        Host.uninstallAll();
+        reset();
+        Host.installFallback(Recorder::serviceFor);
+    }
+
+    public static void reset() {
+        synchronized (calls) {
+            calls.clear();
+        }
+        scripts.clear();
+    }
+
+    public static String[] calls() {
+        synchronized (calls) {
+            return calls.toArray(new String[0]);
+        }
+    }
+
+    /** Scripts the answers; null entries answer null. */
+    public static void answer(String hostClass, String method, String[] values) {
+        if (values.length == 0) {
+            scripts.remove(hostClass + "." + method);
+            return;
+        }
+        scripts.put(hostClass + "." + method, new Script(values.clone(), false));
+    }
+
+    public static void answerThrow(String hostClass, String method) {
+        scripts.put(hostClass + "." + method, new Script(new String[] {null}, true));
+    }
+
+    private static Object serviceFor(Class<?> kind) {
+        String hostClass = kind.getEnclosingClass() != null ? kind.getEnclosingClass().getSimpleName() : kind.getSimpleName();
+        InvocationHandler handler = (proxy, method, args) -> handle(hostClass, proxy, method, args);
+        return Proxy.newProxyInstance(kind.getClassLoader(), new Class<?>[] {kind}, handler);
+    }
+
+    private static Object handle(String hostClass, Object proxy, Method method, Object[] args) {
+        if (method.getDeclaringClass() == Object.class) {
+            switch (method.getName()) {
+                case "equals":
+                    return proxy == args[0];
+                case "hashCode":
+                    return System.identityHashCode(proxy);
+                default:
+                    return "recording " + hostClass;
+            }
+        }
+        String name = hostClass + "." + method.getName();
+        record(name, args);
+        Script script = scripts.get(name);
+        if (script == null) {
+            return TextCodec.zeroOf(method.getReturnType());
+        }
+        if (script.fails) {
+            throw new IllegalStateException("scripted failure of " + name);
+        }
+        Object value = TextCodec.parse(script.take(), method.getReturnType());
+        return value == null ? TextCodec.zeroOf(method.getReturnType()) : value;
+    }
+
+    private static void record(String name, Object[] args) {
+        StringBuilder line = new StringBuilder(name).append('(');
+        for (int i = 0; args != null && i < args.length; i++) {
+            line.append(i == 0 ? "" : ", ").append(TextCodec.describe(args[i]));
+        }
+        line.append(')');
+        synchronized (calls) {
+            calls.add(line.toString());
+        }
+    }
+}

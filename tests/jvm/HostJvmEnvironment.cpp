@@ -1,0 +1,17 @@
+// jvm_tests run against a VM with the host classes and checked JNI; the VM starts before the first test.
+
+#include <gtest/gtest.h>
+
+#include "tests/jvm/harness/JvmHarness.h"
+
+namespace {
+
+class HostJvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { jvmtest::startVm(jvmtest::VmOptions{true, true}); }
+};
+
+const ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment);
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+// One row per static call the library makes into the host: how to make it through the library's own API, what
+// the host must see, and what the library answers when the host answers, answers nothing (Java's zero or
+// null), or cannot be reached. The same rows drive the tests with the recording host, without host classes
+// and without a VM. Further rows go into their own functions and their own INSTANTIATE_TEST_SUITE_P lines.
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/jvm/harness/JvmHarness.h"
+
+struct HostCallCase {
+    std::string name;
+    // The log tag of the proxy making the call, and the host method called.
+    std::string tag;
+    std::string classPath;
+    std::string method;
+    std::string signature;
+    // Makes the call; returns the result as text (see resultText), "" for a call without result.
+    std::function<std::string()> call;
+    std::string expectedRecord;
+    jvmtest::Texts answer;
+    std::string answeredResult;
+    std::string unansweredResult;
+    std::string unreachableResult;
+};
+
+inline void PrintTo(const HostCallCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::string resultText(bool value);
+std::string resultText(int value);
+std::string resultText(long long value);
+std::string resultText(unsigned long long value);
+std::string resultText(double value);
+std::string resultText(const std::string& value);
+std::string resultText(const std::vector<std::string>& values);
+
+std::vector<HostCallCase> coreHostCallCases();
+
+// For INSTANTIATE_TEST_SUITE_P: test names from the rows.
+struct HostCallCaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
