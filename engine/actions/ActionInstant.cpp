@@ -1,0 +1,9 @@
+#include "engine/actions/ActionInstant.h"
+
+namespace glanport {
+
+void ActionInstant::step(float) {
+    update(1.0f);
+}
+
+}  // namespace glanport

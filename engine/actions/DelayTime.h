@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+namespace glanport {
+
+// Waits; mostly a spacer inside sequences.
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    bool init(float duration) { return initWithDuration(duration); }
+
+    DelayTime* clone() const override;
+    DelayTime* reverse() const override;
+    void update(float) override {}
+};
+
+}  // namespace glanport

@@ -1,0 +1,62 @@
+#include "engine/actions/TargetedAction.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NodeCreate.h"
+
+namespace glanport {
+
+TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
+    return createInitialized<TargetedAction>(target, action);
+}
+
+TargetedAction::~TargetedAction() {
+    if (_action) {
+        _action->release();
+    }
+    if (_forcedTarget) {
+        _forcedTarget->release();
+    }
+}
+
+bool TargetedAction::init(Node* target, FiniteTimeAction* action) {
+    if (!target || !action) {
+        log(LogPriority::Error, "Action", "TargetedAction needs a target and an action");
+        return false;
+    }
+    target->retain();
+    _forcedTarget = target;
+    action->retain();
+    _action = action;
+    return initWithDuration(action->getDuration());
+}
+
+TargetedAction* TargetedAction::clone() const {
+    FiniteTimeAction* copy = _action->clone();
+    return copy ? create(_forcedTarget, copy) : nullptr;
+}
+
+TargetedAction* TargetedAction::reverse() const {
+    FiniteTimeAction* reversed = _action->reverse();
+    return reversed ? create(_forcedTarget, reversed) : nullptr;
+}
+
+void TargetedAction::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _action->startWithTarget(_forcedTarget);
+}
+
+void TargetedAction::stop() {
+    if (_target) {
+        _action->stop();
+    }
+    ActionInterval::stop();
+}
+
+void TargetedAction::update(float time) {
+    if (_target) {
+        _action->update(time);
+    }
+}
+
+}  // namespace glanport
