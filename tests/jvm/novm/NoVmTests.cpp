@@ -21,6 +21,7 @@ TEST_P(NoVmTest, CallGivesItsDefaultAndSaysThereIsNoVm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, NoVmTest, ::testing::ValuesIn(coreHostCallCases()), HostCallCaseName());
+INSTANTIATE_TEST_SUITE_P(Wrappers, NoVmTest, ::testing::ValuesIn(wrapperHostCallCases()), HostCallCaseName());
 INSTANTIATE_TEST_SUITE_P(Services, NoVmTest, ::testing::ValuesIn(serviceHostCallCases()), HostCallCaseName());
 
 TEST(NoVm, EngineLookupFindsNothingAndSaysSo) {
