@@ -98,9 +98,9 @@ bool HostStaticCall::succeeded() const {
     return !JavaVMAccess::clearException(_ref.env, _tag, _method);
 }
 
-void HostStaticCall::invokeVoid(const HostCallArguments& arguments) {
+bool HostStaticCall::invokeVoid(const HostCallArguments& arguments) {
     _ref.env->CallStaticVoidMethodA(_ref.classRef, _ref.methodId, arguments.values());
-    succeeded();
+    return succeeded();
 }
 
 bool HostStaticCall::invoke(const HostCallArguments& arguments, bool fallback) {
