@@ -89,6 +89,8 @@ public:
 private:
     template <typename... Args>
     bool prepare(HostCallArguments& arguments, const char* returnType, const Args&... args) {
+        static_assert(sizeof...(Args) <= HostCallArguments::kMaxArguments,
+                      "too many arguments for a host call");
         if (!ready()) {
             return false;
         }
