@@ -128,8 +128,10 @@ TEST_F(LocalUtilTests, PopupStackRestoresOnlyWhatWasOnAndTakesEveryTouch) {
     EXPECT_EQ(layer->getOpacity(), 128);
     EXPECT_FLOAT_EQ(content->getParent()->getScale(), 1.0f);
 
+    layer->retain();
     EXPECT_TRUE(LocalUtil::hidePopup());
     EXPECT_EQ(layer->getParent(), nullptr);
+    layer->release();
     EXPECT_TRUE(button->isTouchEnabled());
     EXPECT_FALSE(alreadyOff->isTouchEnabled());
     EXPECT_FALSE(LocalUtil::hidePopup());

@@ -89,11 +89,13 @@ TEST_F(ZelkPopupSceneTests, CompletionActionRunsBeforeTheCallableAndBothBeforeRe
     popup->removeFromParent();
     popup->showPopupWithCallbackLambda([&order] { order.push_back("callable"); }, nullptr, 500);
 
+    popup->retain();
     popup->closePopup();
     step();
 
     EXPECT_EQ(order, (Strings{"action on screen", "callable"}));
     EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
 }
 
 TEST_F(ZelkPopupSceneTests, BackKeyClosesThePopupAndNotTheScene) {
@@ -101,12 +103,14 @@ TEST_F(ZelkPopupSceneTests, BackKeyClosesThePopupAndNotTheScene) {
     Director::getInstance()->pushScene(second);
     step();
     ZelkPopupScene* popup = show(ZelkPopupScene::create());
+    popup->retain();
 
     EXPECT_TRUE(pressBack());
     step();
 
     EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
     EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
     EXPECT_TRUE(second->isKeypadEnabled());
 }
 
