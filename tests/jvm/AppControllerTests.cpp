@@ -5,6 +5,7 @@
 
 #include "Classes/AppController.h"
 #include "Classes/PatchCompleteListener.h"
+#include "bridge/KivGameContentProxy.h"
 #include "bridge/KivGamePatcher.h"
 #include "data/DataManager.h"
 #include "engine/platform/FileUtils.h"
@@ -48,6 +49,8 @@ protected:
         glanport::FileUtils::getInstance()->resetToDefaults();
         DataManager::shareInstance()->reset();
         ZelkUtil::setCurrentLanguageCode("");
+        // Other suites in this process count the content proxy's handlers.
+        KivGameContentProxy::sharedInstance()->removeHandler(DataManager::shareInstance(), 0);
         HostTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/KivGameContentProxy.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"
 #include "tests/jvm/harness/HostTest.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         data()->reset();
+        KivGameContentProxy::sharedInstance()->addHandler(data(), 0);
         data()->setSelectedLocaleSource([] { return std::string("en"); });
         data()->setTextSource([](const char* key) { return std::string(key); });
         ZelkUtil::setCurrentLanguageCode("en");
@@ -51,6 +53,11 @@ protected:
         data()->setSelectedLocaleSource(nullptr);
         data()->setTextSource(nullptr);
         ZelkUtil::setCurrentLanguageCode("");
+        // Other suites in this process count the proxy's handlers and tagged URLs.
+        KivGameContentProxy::sharedInstance()->removeHandler(data(), 0);
+        for (const char* url : {"u2", "u5", "u7", "big"}) {
+            KivGameContentProxy::sharedInstance()->removeTagFromUrl(url);
+        }
         HostTest::TearDown();
     }
 
