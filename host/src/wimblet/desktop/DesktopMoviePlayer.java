@@ -19,6 +19,8 @@ import wimblet.common.MoviePlayerProxy;
 public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     static final int FALLBACK_DURATION_MS = 10_000;
     static final double REPORT_INTERVAL_MS = 250;
+    /** Frame steps such as 1/60 s do not add up exactly; a millionth of a millisecond is no later. */
+    private static final double EPSILON_MS = 1e-6;
     private static final String TAG = "MoviePlayerProxy";
 
     private final DesktopConfig config;
@@ -174,20 +176,20 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
         }
         position += dt * 1000;
         sinceReport += dt * 1000;
-        if (position >= duration) {
+        if (position + EPSILON_MS >= duration) {
             position = duration;
             playing = false;
             reportInfo();
             library.movieComplete();
             return;
         }
-        if (sinceReport >= REPORT_INTERVAL_MS) {
-            sinceReport %= REPORT_INTERVAL_MS;
+        if (sinceReport + EPSILON_MS >= REPORT_INTERVAL_MS) {
+            sinceReport = Math.max(0, sinceReport - REPORT_INTERVAL_MS);
             reportInfo();
         }
     }
 
     private void reportInfo() {
-        library.moviePlayingInfo(playing, (int) position, duration);
+        library.moviePlayingInfo(playing, (int) Math.round(position), duration);
     }
 }
