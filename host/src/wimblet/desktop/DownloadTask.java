@@ -12,6 +12,7 @@ import java.nio.file.Path;
 import java.nio.file.StandardOpenOption;
 import java.time.Duration;
 import java.util.OptionalLong;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.function.Consumer;
 import java.util.function.IntSupplier;
 import java.util.regex.Matcher;
@@ -47,6 +48,8 @@ final class DownloadTask implements Runnable {
 
     private volatile boolean cancelled;
     private volatile Thread runner;
+    private volatile InputStream body;
+    private final AtomicBoolean ended = new AtomicBoolean();
     private volatile long total = -1;
 
     /** A write failed: the disk is full, the quota reached or the directory not writable. */
@@ -89,12 +92,32 @@ final class DownloadTask implements Runnable {
         return total;
     }
 
-    /** Stops the transfer; the bytes that arrived stay for a later resumption. */
+    /**
+     * Stops the transfer; the bytes that arrived stay for a later resumption. State 4 is reported at once: a read
+     * blocked on a stalled server may take long to notice, and the library must not wait for it.
+     */
     void cancel() {
         cancelled = true;
         Thread thread = runner;
         if (thread != null) {
             thread.interrupt();
+        }
+        InputStream stream = body;
+        if (stream != null) {
+            try {
+                stream.close();
+            } catch (IOException ignored) {
+                // The transfer is being abandoned; a failing close changes nothing.
+            }
+        }
+        end(STATE_STOPPED, DownloadFiles.sizeOrZero(files.partial(url)), Math.max(total, 0));
+    }
+
+    /** Reports the one final state of this download, whichever of the transfer and a cancellation comes first. */
+    private void end(int state, long downloaded, long size) {
+        if (ended.compareAndSet(false, true)) {
+            onFinished.accept(this);
+            library.downloadState(url, downloaded, size, state);
         }
     }
 
@@ -123,8 +146,7 @@ final class DownloadTask implements Runnable {
             Thread.interrupted();
         }
         long downloaded = state == STATE_COMPLETE ? size : DownloadFiles.sizeOrZero(files.partial(url));
-        onFinished.accept(this);
-        library.downloadState(url, downloaded, state == STATE_COMPLETE ? size : Math.max(total, 0), state);
+        end(state, downloaded, state == STATE_COMPLETE ? size : Math.max(total, 0));
     }
 
     private void log(int state, String reason) {
@@ -184,7 +206,8 @@ final class DownloadTask implements Runnable {
         long existing = DownloadFiles.sizeOrZero(partial);
         for (int attempt = 0;; attempt++) {
             HttpResponse<InputStream> response = client.send(request(existing), HttpResponse.BodyHandlers.ofInputStream());
-            try (InputStream body = response.body()) {
+            try (InputStream stream = response.body()) {
+                body = stream;
                 int status = response.statusCode();
                 if (status == 416 && existing > 0 && attempt == 0) {
                     deletePartial(partial);
@@ -195,8 +218,10 @@ final class DownloadTask implements Runnable {
                     throw new IOException("the server answered " + status);
                 }
                 long start = startOf(response, existing);
-                copy(body, partial, start);
+                copy(stream, partial, start);
                 return;
+            } finally {
+                body = null;
             }
         }
     }
