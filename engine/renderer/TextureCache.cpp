@@ -1,0 +1,78 @@
+#include "engine/renderer/TextureCache.h"
+
+#include "engine/base/Log.h"
+
+namespace glanport {
+
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
+
+Texture2D* TextureCache::addImage(const std::string& fullPath, float scaleFactor, bool premultiplied) {
+    if (Texture2D* cached = getTextureForKey(fullPath)) {
+        return cached;
+    }
+    Texture2D* texture = Texture2D::createWithFile(_stateCache, fullPath, scaleFactor, premultiplied);
+    if (!texture) {
+        log(LogPriority::Error, "Texture", "TextureCache: cannot load '%s'", fullPath.c_str());
+        return nullptr;
+    }
+    texture->retain();
+    _textures[fullPath] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addResourceImage(const std::string& name, bool premultiplied) {
+    std::string fullPath;
+    float scaleFactor = 1.0f;
+    if (!_resolver || !_resolver(name, fullPath, scaleFactor)) {
+        log(LogPriority::Error, "Texture", "TextureCache: '%s' %s", name.c_str(),
+            _resolver ? "was not found" : "cannot be resolved without a path resolver");
+        return nullptr;
+    }
+    return addImage(fullPath, scaleFactor, premultiplied);
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& fullPath) const {
+    auto it = _textures.find(fullPath);
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& fullPath) {
+    auto it = _textures.find(fullPath);
+    if (it == _textures.end()) {
+        return;
+    }
+    Texture2D* texture = it->second;
+    _textures.erase(it);
+    texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> old;
+    old.swap(_textures);
+    for (auto& entry : old) {
+        entry.second->release();
+    }
+}
+
+bool TextureCache::reloadAllTextures() {
+    bool allReloaded = true;
+    for (auto& entry : _textures) {
+        allReloaded = entry.second->reload() && allReloaded;
+    }
+    return allReloaded;
+}
+
+}  // namespace glanport

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/renderer/Texture2D.h"
+
+namespace glanport {
+
+class GLStateCache;
+
+// Textures by resolved file path, so that every sprite showing one picture shares one GL texture.
+// The cache holds one reference on each texture; a texture nobody else holds is "unused".
+class TextureCache {
+public:
+    // Turns a resource-relative name into an absolute path and the scale factor of the directory it
+    // was found in; false when there is no such file.
+    using PathResolver =
+        std::function<bool(const std::string& name, std::string& fullPath, float& scaleFactor)>;
+
+    explicit TextureCache(GLStateCache& stateCache) : _stateCache(stateCache) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The cached texture for the path, loading it on first use; null (logged) when it cannot be loaded.
+    // The first load decides the scale factor and premultiplication for everyone who asks later.
+    Texture2D* addImage(const std::string& fullPath, float scaleFactor, bool premultiplied = true);
+    // Resolves the name first; null (logged) without a resolver or when nothing resolves.
+    Texture2D* addResourceImage(const std::string& name, bool premultiplied = true);
+    void setPathResolver(PathResolver resolver) { _resolver = std::move(resolver); }
+
+    Texture2D* getTextureForKey(const std::string& fullPath) const;
+    void removeTextureForKey(const std::string& fullPath);
+    // Drops every texture only the cache still holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // After a context loss; false when any texture could not be rebuilt (those stay empty).
+    bool reloadAllTextures();
+    size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    GLStateCache& _stateCache;
+    PathResolver _resolver;
+    std::map<std::string, Texture2D*> _textures;
+};
+
+}  // namespace glanport
