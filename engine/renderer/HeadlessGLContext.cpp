@@ -4,7 +4,6 @@
 #include <GLES2/gl2ext.h>
 
 #include <cstring>
-#include <map>
 
 #include "engine/base/Log.h"
 
@@ -13,13 +12,6 @@ namespace glanport {
 namespace {
 
 const char* const kTag = "GL";
-
-// An EGL display is shared by everything in the process that opens the same platform; terminating it
-// while another headless context still uses it would pull that context out from under it.
-std::map<EGLDisplay, int>& displayUsers() {
-    static std::map<EGLDisplay, int> users;
-    return users;
-}
 
 bool hasExtension(const char* list, const char* name) {
     if (!list) {
@@ -75,7 +67,6 @@ bool HeadlessGLContext::initSurfaceless() {
         _display = EGL_NO_DISPLAY;
         return false;
     }
-    ++displayUsers()[_display];
     if (!hasExtension(eglQueryString(_display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
         log(LogPriority::Info, kTag,
             "headless context: display cannot make a context current without a surface");
@@ -99,7 +90,6 @@ bool HeadlessGLContext::initPbuffer() {
         _display = EGL_NO_DISPLAY;
         return false;
     }
-    ++displayUsers()[_display];
     if (!createContext(EGL_PBUFFER_BIT)) {
         destroy();
         return false;
@@ -197,11 +187,9 @@ void HeadlessGLContext::destroy() {
     if (_context != EGL_NO_CONTEXT) {
         eglDestroyContext(_display, _context);
     }
-    if (--displayUsers()[_display] == 0) {
-        displayUsers().erase(_display);
-        eglTerminate(_display);
-        eglReleaseThread();
-    }
+    // The display stays initialised: it is one handle for the whole process, which other users (a window
+    // on the same platform) may hold too, and terminating it also unloads the driver only for the next
+    // context to load it again.
     _framebuffer = _colorBuffer = _depthStencilBuffer = 0;
     _surface = EGL_NO_SURFACE;
     _context = EGL_NO_CONTEXT;

@@ -10,6 +10,7 @@ namespace glanport {
 // surfaceless platform (no X or Wayland needed at all) and draws into a framebuffer object of its own;
 // where that platform is missing it falls back to a pbuffer on the default display.
 // A context that cannot be created logs why and stays invalid; the caller decides what to do.
+// Destroying it leaves the process-wide EGL display initialised for whoever else uses it.
 class HeadlessGLContext : public GLContextProvider {
 public:
     HeadlessGLContext(int widthInPixels, int heightInPixels);

@@ -114,13 +114,12 @@ void QuadBatch::setBatchingEnabled(bool enabled) {
 }
 
 void QuadBatch::flush() {
-    if (_quads.empty() || _flushing) {
+    if (_quads.empty()) {
         return;
     }
     if (_vertexBuffer == 0) {
         log(LogPriority::Error, kTag, "QuadBatch: %zu quads dropped, no buffers", _quads.size());
     } else {
-        _flushing = true;
         glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(Quad)), _quads.data(),
                      GL_STREAM_DRAW);
@@ -131,7 +130,6 @@ void QuadBatch::flush() {
         for (const Run& run : _runs) {
             drawRun(run);
         }
-        _flushing = false;
     }
     _quads.clear();
     releaseRunReferences();

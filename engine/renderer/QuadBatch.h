@@ -106,7 +106,6 @@ private:
     std::vector<Run> _runs;
     Mat4 _projection;
     bool _batchingEnabled = true;
-    bool _flushing = false;
     unsigned _drawCalls = 0;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;

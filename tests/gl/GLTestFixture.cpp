@@ -63,11 +63,27 @@ void GLTest::destroySharedContext() {
 void GLTest::SetUp() {
     ASSERT_TRUE(s_context && s_context->isValid()) << "no headless OpenGL ES 2.0 context";
     ASSERT_TRUE(s_context->makeCurrent());
+    resetToGLDefaults();
     _stateCache = std::make_unique<GLStateCache>();
     _programs = std::make_unique<GLProgramCache>(*_stateCache);
     ASSERT_TRUE(_programs->loadDefaultPrograms());
     _batch = std::make_unique<QuadBatch>(*_stateCache);
     createTargetAndProjection();
+}
+
+void GLTest::resetToGLDefaults() {
+    // The context outlives each case; whatever one case switched on must not clip the next one's drawing.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GLTest::createTargetAndProjection() {

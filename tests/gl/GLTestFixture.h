@@ -71,6 +71,7 @@ protected:
     std::unique_ptr<OffscreenTarget> _target;
 
 private:
+    static void resetToGLDefaults();
     void createTargetAndProjection();
     static std::unique_ptr<HeadlessGLContext> s_context;
 };
