@@ -1,6 +1,12 @@
 #include "entry/ApplicationFactory.h"
 
+#include "entry/RendererContextHooks.h"
+
 ApplicationFactory& ApplicationFactory::it() {
-    static ApplicationFactory* factory = new ApplicationFactory();
+    static ApplicationFactory* factory = [] {
+        auto* made = new ApplicationFactory();
+        installRendererContextHooks(*made);
+        return made;
+    }();
     return *factory;
 }

@@ -670,9 +670,9 @@ PixelBox ZelkScrollView::scissorBoxFor(const Rect& viewRectInWorld, const glanpo
     return box;
 }
 
-void ZelkScrollView::visit() {
+void ZelkScrollView::visit(glanport::Renderer& renderer, const glanport::AffineTransform& parentTransform) {
     if (!isVisible()) {
         return;
     }
-    Layer::visit();
+    Layer::visit(renderer, parentTransform);
 }

@@ -17,7 +17,8 @@
 
 namespace glanport {
 class GLView;
-}
+class Renderer;
+}  // namespace glanport
 
 // A clipped window onto a larger container node, moved by dragging, flinging and (when enabled)
 // pinching. Offsets are container positions in the view's space, with the container's lower-left corner
@@ -134,7 +135,7 @@ public:
                                             const glanport::GLView* glView,
                                             const glanport::ScissorState& enclosing);
 
-    void visit() override;
+    void visit(glanport::Renderer& renderer, const glanport::AffineTransform& parentTransform) override;
 
     // Fling physics, public for the tests that pin its numbers.
     static constexpr float kMoveThresholdInches = 7.0f / 160.0f;

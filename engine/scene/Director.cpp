@@ -8,6 +8,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -58,6 +59,14 @@ void Director::setOpenGLView(GLView* view) {
     }
     releaseAndClear(_openGLView);
     _openGLView = view;
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    if (renderer) {
+        renderer->retain();
+    }
+    releaseAndClear(_renderer);
+    _renderer = renderer;
 }
 
 Size Director::getWinSize() const {
@@ -288,6 +297,7 @@ void Director::reset() {
     releaseSubsystems();
     createSubsystems();
     setOpenGLView(nullptr);
+    setRenderer(nullptr);
     _animationInterval = kDefaultAnimationInterval;
     _contentScaleFactor = 1.0f;
     _animating = false;

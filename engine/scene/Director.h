@@ -13,6 +13,7 @@ namespace glanport {
 class ActionManager;
 class GLView;
 class KeypadDispatcher;
+class Renderer;
 class Scheduler;
 class TouchDispatcher;
 
@@ -49,6 +50,9 @@ public:
     // Retained.
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _openGLView; }
+    // Retained; what sprites and labels load their textures through. Null until a GL context exists.
+    void setRenderer(Renderer* renderer);
+    Renderer* getRenderer() const { return _renderer; }
 
     // The design size; zero without a GL view.
     Size getWinSize() const;
@@ -120,6 +124,7 @@ private:
     TouchDispatcher* _touchDispatcher = nullptr;
     KeypadDispatcher* _keypadDispatcher = nullptr;
     GLView* _openGLView = nullptr;
+    Renderer* _renderer = nullptr;
 
     // The top is the scene that runs, or that runs from the next frame on.
     RefVector<Scene*> _scenesStack;

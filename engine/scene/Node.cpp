@@ -531,18 +531,32 @@ void Node::cleanup() {
 
 // --- drawing hooks --------------------------------------------------------------------------------------
 
-void Node::visit() {
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!_visible) {
         return;
     }
+    const AffineTransform transform = worldTransformUnder(parentTransform);
+    visitChildrenBehind(renderer, transform);
+    draw(renderer, transform);
+    visitChildrenInFront(renderer, transform);
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+void Node::visitChildrenBehind(Renderer& renderer, const AffineTransform& transform) {
     sortAllChildren();
-    size_t index = 0;
-    for (; index < _children.size() && _children.at(index)->_zOrder < 0; ++index) {
-        _children.at(index)->visit();
+    for (size_t index = 0; index < _children.size() && _children.at(index)->_zOrder < 0; ++index) {
+        _children.at(index)->visit(renderer, transform);
     }
-    draw();
-    for (; index < _children.size(); ++index) {
-        _children.at(index)->visit();
+}
+
+void Node::visitChildrenInFront(Renderer& renderer, const AffineTransform& transform) {
+    sortAllChildren();
+    for (size_t index = 0; index < _children.size(); ++index) {
+        Node* child = _children.at(index);
+        if (child->_zOrder >= 0) {
+            child->visit(renderer, transform);
+        }
     }
 }
 

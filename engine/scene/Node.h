@@ -20,6 +20,7 @@ namespace glanport {
 class Action;
 class ActionManager;
 class NodeVisibleListener;
+class Renderer;
 class Touch;
 
 // The element of the scene graph. A node owns its children (one reference each) and holds a plain pointer
@@ -164,9 +165,19 @@ public:
     bool isRunning() const { return _running; }
 
     // --- drawing hooks --------------------------------------------------------------------------------
-    // Visits hidden nodes not at all; otherwise children with negative z, then draw(), then the rest.
-    virtual void visit();
-    virtual void draw() {}
+    // Visits hidden nodes not at all; otherwise children with negative z, then draw(), then the rest, each
+    // with this node's world transform (parentTransform after this node's own). A node that must wrap its
+    // children's drawing (clipping, scissoring) overrides visit() and builds it from the pieces below.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
+    // Queues this node's own drawing; the transform maps its content space onto the world.
+    virtual void draw(Renderer& renderer, const AffineTransform& transform);
+
+    AffineTransform worldTransformUnder(const AffineTransform& parentTransform) const {
+        return parentTransform.after(nodeToParentTransform());
+    }
+    // Sorts the children first, so the split by z-order holds.
+    void visitChildrenBehind(Renderer& renderer, const AffineTransform& transform);
+    void visitChildrenInFront(Renderer& renderer, const AffineTransform& transform);
 
     // --- actions --------------------------------------------------------------------------------------
     Action* runAction(Action* action);

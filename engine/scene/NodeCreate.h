@@ -17,4 +17,16 @@ T* createInitialized(InitArgs&&... initArgs) {
     return object;
 }
 
+// The same for initialisers not named init(): initialise(object) returns whether it succeeded.
+template <class T, class Initialise>
+T* createInitializedWith(Initialise initialise) {
+    T* object = new T();
+    if (!initialise(object)) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 }  // namespace glanport

@@ -119,14 +119,14 @@ void TransitionScene::cleanup() {
     }
 }
 
-void TransitionScene::draw() {
+void TransitionScene::draw(Renderer& renderer, const AffineTransform& transform) {
     Scene* first = isInSceneOnTop() ? _outScene : _inScene;
     Scene* last = isInSceneOnTop() ? _inScene : _outScene;
     if (first) {
-        first->visit();
+        first->visit(renderer, transform);
     }
     if (last) {
-        last->visit();
+        last->visit(renderer, transform);
     }
 }
 

@@ -34,7 +34,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
-    void draw() override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
     TransitionScene() = default;

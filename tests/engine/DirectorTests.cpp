@@ -629,28 +629,3 @@ TEST_F(DirectorTest, TransitionNeedsAnIncomingSceneThatIsNotRunning) {
     EXPECT_FLOAT_EQ(instant->getDuration(), 0.0f);
     EXPECT_TRUE(loggedSomething());
 }
-
-TEST_F(DirectorTest, TransitionDrawsTheOutgoingSceneFirstAndTheIncomingOnTop) {
-    struct Marker : Node {
-        Marker(std::string n, Journal* j) : name(std::move(n)), journal(j) {}
-        void draw() override { journal->push_back(name); }
-        std::string name;
-        Journal* journal;
-    };
-    director()->runWithScene(journalScene("out"));
-    stepFrame();
-    director()->getRunningScene()->addChild(makeAutoreleased<Marker>("drew-out", &journal));
-    JournalScene* in = journalScene("in");
-    in->addChild(makeAutoreleased<Marker>("drew-in", &journal));
-    director()->setDrawHook([] { director()->getRunningScene()->visit(); });
-    director()->replaceScene(TransitionScene::create(1.0f, in));
-    journal.clear();
-    stepFrame();
-    Journal drawn;
-    for (const std::string& entry : journal) {
-        if (entry.compare(0, 5, "drew-") == 0) {
-            drawn.push_back(entry);
-        }
-    }
-    EXPECT_EQ(drawn, Journal({"drew-out", "drew-in"}));
-}

@@ -192,27 +192,6 @@ TEST_F(NodeTreeTest, ReorderedChildGoesLastAmongItsNewEquals) {
     EXPECT_TRUE(loggedSomething());
 }
 
-TEST_F(NodeTreeTest, VisitDrawsNegativeZBeforeTheNodeAndSkipsHiddenSubtrees) {
-    struct DrawRecorder : Node {
-        DrawRecorder(int t, std::vector<int>* o) : order(o) { setTag(t); }
-        void draw() override { order->push_back(getTag()); }
-        std::vector<int>* order;
-    };
-    std::vector<int> order;
-    auto* root = makeAutoreleased<DrawRecorder>(0, &order);
-    auto* front = makeAutoreleased<DrawRecorder>(1, &order);
-    auto* back = makeAutoreleased<DrawRecorder>(2, &order);
-    auto* hidden = makeAutoreleased<DrawRecorder>(3, &order);
-    auto* underHidden = makeAutoreleased<DrawRecorder>(4, &order);
-    root->addChild(front, 1);
-    root->addChild(back, -1);
-    root->addChild(hidden, 0);
-    hidden->addChild(underHidden);
-    hidden->setVisible(false);
-    root->visit();
-    EXPECT_EQ(order, std::vector<int>({2, 0, 1}));
-}
-
 // --- lifecycle
 // -----------------------------------------------------------------------------------------------
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <initializer_list>
+
+#include "engine/scene/Layer.h"
+
+namespace glanport {
+
+class MenuItem;
+
+// A layer of menu items that takes touches ahead of ordinary layers. A finger that goes down on an
+// enabled, visible item selects it; moving selects the item under the finger (or none); lifting over the
+// selected item activates it. The menu claims only fingers that start on an item.
+class Menu : public Layer {
+public:
+    static constexpr int kDefaultTouchPriority = -128;
+
+    static Menu* create();
+    static Menu* create(std::initializer_list<MenuItem*> items);
+
+    bool init() override;
+
+    // Only menu items are hit-tested; other children are drawn but never touched.
+    bool ccTouchBegan(Touch* touch, Event* event) override;
+    void ccTouchMoved(Touch* touch, Event* event) override;
+    void ccTouchEnded(Touch* touch, Event* event) override;
+    void ccTouchCancelled(Touch* touch, Event* event) override;
+
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+    MenuItem* getSelectedItem() const { return _selectedItem; }
+
+    void onExit() override;
+
+private:
+    MenuItem* itemForTouch(Touch* touch) const;
+    bool isShownOnScreen() const;
+    void select(MenuItem* item);
+
+    bool _enabled = true;
+    MenuItem* _selectedItem = nullptr;  // one of the children
+    bool _tracking = false;
+};
+
+}  // namespace glanport
