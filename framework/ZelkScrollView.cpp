@@ -11,6 +11,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/NodeCreate.h"
@@ -665,8 +666,10 @@ PixelBox ZelkScrollView::scissorBoxFor(const Rect& viewRectInWorld, const glanpo
     PixelBox box;
     box.x = left;
     box.y = bottom;
-    box.width = std::max(right - left, 0);
-    box.height = std::max(top - bottom, 0);
+    if (right > left && top > bottom) {
+        box.width = right - left;
+        box.height = top - bottom;
+    }
     return box;
 }
 
@@ -674,5 +677,28 @@ void ZelkScrollView::visit(glanport::Renderer& renderer, const glanport::AffineT
     if (!isVisible()) {
         return;
     }
+    if (_clippingToBounds) {
+        beginClipping(renderer.getStateCache());
+    }
     Layer::visit(renderer, parentTransform);
+    if (_clippingToBounds) {
+        endClipping(renderer.getStateCache());
+    }
+}
+
+void ZelkScrollView::beginClipping(glanport::GLStateCache& state) {
+    _parentScissorRect = state.saveScissorState();
+    _scissorRestored = _parentScissorRect.enabled;
+    const PixelBox box =
+        scissorBoxFor(getViewRect(), Director::getInstance()->getOpenGLView(), _parentScissorRect);
+    state.setScissorTestEnabled(true);
+    state.setScissorBox(box);
+}
+
+void ZelkScrollView::endClipping(glanport::GLStateCache& state) {
+    if (_scissorRestored) {
+        state.restoreScissorState(_parentScissorRect);
+    } else {
+        state.setScissorTestEnabled(false);
+    }
 }

@@ -135,6 +135,7 @@ public:
                                             const glanport::GLView* glView,
                                             const glanport::ScissorState& enclosing);
 
+    // Draws the children clipped to the view rectangle, inside any scissor already in force.
     void visit(glanport::Renderer& renderer, const glanport::AffineTransform& parentTransform) override;
 
     // Fling physics, public for the tests that pin its numbers.
@@ -183,6 +184,8 @@ private:
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll();
     void adoptContainer(glanport::Node* container);
+    void beginClipping(glanport::GLStateCache& state);
+    void endClipping(glanport::GLStateCache& state);
 
     ZelkScrollViewDelegate* _delegate = nullptr;
     bool _dragging = false;
