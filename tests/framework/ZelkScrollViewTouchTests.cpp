@@ -357,3 +357,37 @@ TEST_F(ScrollTouches, AnEnclosingClipperStillClipsWhatTheViewShows) {
     EXPECT_TRUE(inside->checkClipped(Vec2(250, 100)));
     EXPECT_TRUE(inside->checkClipped(Vec2(150, 450)));
 }
+
+TEST_F(ScrollTouches, AnimatedZoomEndsOnTheTargetAndOnlyWhenZoomIsEnabled) {
+    ZelkScrollView* view = makeView(ZelkScrollView::kBoth, Size(400, 400));
+    view->setZoomScale(2.0f, true);
+    frame();
+    EXPECT_EQ(view->getZoomScale(), 1.0f);
+
+    ZelkScrollView* limits = ZelkScrollView::create(Size(kViewSide, kViewSide), 0.5f, 4.0f, nullptr);
+    _scene->addChild(limits);
+    frame();
+    limits->setZoomScale(2.0f, true);
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    EXPECT_EQ(limits->getZoomScale(), 2.0f);
+    limits->setZoomScaleInDuration(8.0f, 0.0f);
+    EXPECT_EQ(limits->getZoomScale(), 4.0f);
+}
+
+TEST_F(ScrollTouches, PauseHoldsTheContainersAndItsChildrensSchedules) {
+    ZelkScrollView* view = makeView(ZelkScrollView::kVertical, Size(400, 400));
+    Node* child = Node::create();
+    view->addChild(child);
+    int ticks = 0;
+    child->schedule([&ticks](float) { ++ticks; }, "tick");
+    frame();
+    const int before = ticks;
+    view->pause(nullptr);
+    frame();
+    EXPECT_EQ(ticks, before);
+    view->resume(nullptr);
+    frame();
+    EXPECT_EQ(ticks, before + 1);
+}
