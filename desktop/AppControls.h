@@ -20,6 +20,8 @@ public:
     virtual void foreground() = 0;
     // The window was closed.
     virtual void quit() = 0;
+    // False once the app has ended or been left; later steps are not delivered.
+    virtual bool isRunning() const = 0;
 
     // Script-only: saves the frame just drawn; false (with a reason) when it could not be saved.
     virtual bool saveScreenshot(const std::string& name, std::string& error) = 0;

@@ -40,6 +40,7 @@ public:
     void background() override;
     void foreground() override;
     void quit() override;
+    bool isRunning() const override { return !_appEnded && !_quitRequested; }
     bool saveScreenshot(const std::string& name, std::string& error) override;
     bool answerHost(const std::string& kind, const std::vector<std::string>& values) override;
     std::optional<std::vector<std::string>> hostCalls() override;

@@ -39,7 +39,7 @@ bool ScriptRunner::beforeFrame(double frameTime) {
         }
         _waitingForTime = false;
     }
-    while (_next < _steps.size() && !failed()) {
+    while (_next < _steps.size() && !failed() && _app.isRunning()) {
         const ScriptStep& step = _steps[_next++];
         if (!deliver(step, frameTime)) {
             break;
