@@ -1,5 +1,6 @@
 #include "framework/ZelkCommandAction.h"
 
+#include "engine/base/Log.h"
 #include "framework/ZelkCommandSet.h"
 #include "framework/ZelkScene.h"
 
@@ -23,13 +24,48 @@ ZelkCommandAction* ZelkCommandAction::create(ZelkScene* scene, ZelkCommandSet* s
     return action;
 }
 
+ZelkCommandAction* ZelkCommandAction::createForKeyframe(ZelkScene* scene, const std::string& text,
+                                                        glanport::Node* node) {
+    ZelkCommandAction* action = create(scene, text, node);
+    if (action != nullptr) {
+        action->holdSceneWeakly();
+    }
+    return action;
+}
+
 bool ZelkCommandAction::initWithTarget(ZelkScene* scene, ZelkCommandSet* set) {
     _scene = scene;
     return CallFuncO::init(scene, callfuncO_selector(ZelkScene::onCallBackRunZelkCommand), set);
 }
 
+void ZelkCommandAction::holdSceneWeakly() {
+    if (_holdsSceneWeakly || _scene == nullptr) {
+        return;
+    }
+    _sceneLife = _scene->getLifeToken();
+    _holdsSceneWeakly = true;
+    setSelectorTarget(nullptr);
+}
+
+ZelkScene* ZelkCommandAction::getScene() const {
+    return _holdsSceneWeakly && _sceneLife.expired() ? nullptr : _scene;
+}
+
 ZelkCommandAction* ZelkCommandAction::clone() const {
-    return create(_scene, getCommandSet());
+    ZelkScene* scene = getScene();
+    if (scene == nullptr && _holdsSceneWeakly) {
+        // Timelines copy their callback actions each time they play; the copy of one whose scene is gone
+        // must still be an action, one that does nothing.
+        auto* orphan = new ZelkCommandAction();
+        orphan->_holdsSceneWeakly = true;
+        orphan->autorelease();
+        return orphan;
+    }
+    ZelkCommandAction* copy = create(scene, getCommandSet());
+    if (copy != nullptr && _holdsSceneWeakly) {
+        copy->holdSceneWeakly();
+    }
+    return copy;
 }
 
 ZelkCommandSet* ZelkCommandAction::getCommandSet() const {
@@ -37,12 +73,20 @@ ZelkCommandSet* ZelkCommandAction::getCommandSet() const {
 }
 
 void ZelkCommandAction::execute() {
-    if (_scene == nullptr) {
+    ZelkScene* scene = getScene();
+    if (scene == nullptr) {
+        if (_holdsSceneWeakly) {
+            glanport::log(glanport::LogPriority::Warn, "ZelkCommandAction",
+                          "callback keyframe skipped: the scene it was read for is gone");
+        }
         return;
     }
     // Running the commands may remove the node this action runs on, and with it the last reference to the
-    // action; the set and the scene must outlive the call.
+    // action, or take a popup off its host and with it the last reference to the scene; both must outlive
+    // the call.
     retain();
-    _scene->onCallBackRunZelkCommand(getObject());
+    scene->retain();
+    scene->onCallBackRunZelkCommand(getObject());
+    scene->release();
     release();
 }

@@ -1,18 +1,24 @@
 #include "framework/ZelkScene.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Classes/strutil.h"
+#include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/layout/AnimationManager.h"
+#include "engine/layout/SubLayoutNode.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/NodeCreate.h"
 #include "framework/ZelkCommand.h"
 #include "framework/ZelkCommandAction.h"
 #include "framework/ZelkCommandSet.h"
+#include "framework/ZelkString.h"
 #include "framework/ZelkUtil.h"
 
 using glanport::Director;
@@ -38,6 +44,31 @@ constexpr float kPointsPerInch = 72.0f;
 const char* const kPlayWithoutParams = "error: play has no params. ex) play(tag,[timeline name]) ";
 const char* const kNullCommandSet = "!!! runZelkCommandSet : pCmdSet is null!!";
 const char* const kUnknownCommand = "Unknown command : ";
+const char* const kMotionFileMissing = " : not exist";
+const char* const kMotionMapFailed = " motion map failed";
+// Separates the motion layout's file name from the timeline to play in the motion verb's first parameter.
+constexpr char kMotionTimelineSeparator = '#';
+
+Node* makePlainClipLayer(const Size& size) {
+    Node* layer = Node::create();
+    layer->setContentSize(size);
+    return layer;
+}
+
+ZelkScene::ClipLayerFactory& clipLayerFactory() {
+    static ZelkScene::ClipLayerFactory factory = makePlainClipLayer;
+    return factory;
+}
+
+// `inner` is `outer` or lies somewhere below it.
+bool isInside(const Node* inner, const Node* outer) {
+    for (const Node* node = inner; node != nullptr; node = node->getParent()) {
+        if (node == outer) {
+            return true;
+        }
+    }
+    return false;
+}
 
 Size designSize() {
     glanport::GLView* view = Director::getInstance()->getOpenGLView();
@@ -54,12 +85,26 @@ ZelkScene* ZelkScene::create() {
     return glanport::createInitialized<ZelkScene>();
 }
 
+ZelkScene* ZelkScene::create(const std::string& file, int kind) {
+    auto* scene = new ZelkScene();
+    if (!scene->initWithLayoutFile(file, kind)) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
 ZelkScene::~ZelkScene() {
     forgetAllTouches();
 }
 
 bool ZelkScene::init() {
     return Scene::init();
+}
+
+bool ZelkScene::initWithLayoutFile(const std::string& file, int kind) {
+    return init() && setMainLayoutFile(file, kind);
 }
 
 // --- layouts ----------------------------------------------------------------------------------------------
@@ -110,6 +155,52 @@ void ZelkScene::placeLayoutRoot(Node* root) const {
     }
 }
 
+glanport::AnimationManager* ZelkScene::getRootAnimationManager() const {
+    return ZelkUtil::getAnimationManager(_mainRootLayoutNode);
+}
+
+bool ZelkScene::setMainLayoutFile(const std::string& file, int kind) {
+    _layoutKind = kind;
+    if (_mainRootLayoutNode != nullptr) {
+        Node* oldRoot = _mainRootLayoutNode;
+        _mainRootLayoutNode = nullptr;
+        oldRoot->removeFromParentAndCleanup(true);
+        removeAllChildrenWithCleanup(true);
+    }
+    Node* root = addLayoutFile(file, kind);
+    if (root == nullptr) {
+        return false;
+    }
+    root->addTagStr(kTagRoot);
+    _mainRootLayoutNode = root;
+    return true;
+}
+
+Node* ZelkScene::addLayoutFile(const std::string& file, int) {
+    Node* root = loadLayoutFile(file);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    placeLayoutRoot(root);
+    Node* clipLayer = clipLayerFactory()(getContentSize());
+    if (clipLayer == nullptr) {
+        glanport::log(glanport::LogPriority::Warn, "ZelkScene",
+                      "no clipping layer made; %s is held unclipped", file.c_str());
+        clipLayer = makePlainClipLayer(getContentSize());
+    }
+    clipLayer->addChild(root);
+    addChild(clipLayer);
+    return root;
+}
+
+Node* ZelkScene::loadLayoutFile(const std::string& file) {
+    return ZelkUtil::loadLayout(file, this, getLayoutReadingSize());
+}
+
+void ZelkScene::setClipLayerFactory(ClipLayerFactory factory) {
+    clipLayerFactory() = factory ? std::move(factory) : ClipLayerFactory(makePlainClipLayer);
+}
+
 // --- reader callbacks -------------------------------------------------------------------------------------
 
 bool ZelkScene::onAssignMember(glanport::Ref*, const std::string& memberName, Node* node) {
@@ -124,7 +215,7 @@ bool ZelkScene::onAssignMember(glanport::Ref*, const std::string& memberName, No
 
 glanport::Action* ZelkScene::onResolveCallbackKeyframe(glanport::Ref* target,
                                                        const std::string& callbackName) {
-    return ZelkCommandAction::create(this, callbackName, dynamic_cast<Node*>(target));
+    return ZelkCommandAction::createForKeyframe(this, callbackName, dynamic_cast<Node*>(target));
 }
 
 glanport::SEL_MenuHandler ZelkScene::onResolveMenuItemSelector(glanport::Ref*, const std::string&) {
@@ -172,6 +263,20 @@ void ZelkScene::runZelkCommand(ZelkCommand* command) {
 
 void ZelkScene::onCallBackRunZelkCommand(glanport::Ref* object) {
     runZelkCommandSet(dynamic_cast<ZelkCommandSet*>(object));
+}
+
+void ZelkScene::onMenuItemSector2ZelkCommandAction(glanport::Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (node == nullptr) {
+        return;
+    }
+    auto* text = dynamic_cast<ZelkString*>(node->getUserObject(kUserObjectSelectorCommand));
+    if (text == nullptr) {
+        return;
+    }
+    if (ZelkCommandAction* action = ZelkCommandAction::create(this, text->getString(), node)) {
+        runAction(action);
+    }
 }
 
 void ZelkScene::registerTouchableNode(Node* node) {
@@ -236,12 +341,59 @@ void ZelkScene::_zelkcmd_play(ZelkCommand* command) {
         showLog(kPlayWithoutParams);
         return;
     }
-    showLog("play(" + command->getParam(0) + "): timelines need the layout reader, which is not built in");
+    // An empty second parameter names no timeline, as a missing one does.
+    const std::string& timelineName = command->getParam(1, "");
+    std::vector<Node*> tagged;
+    ZelkUtil::findAllChildsByTag(command->getNode(), command->getParam(0), tagged);
+    for (Node* node : tagged) {
+        glanport::AnimationManager* manager = ZelkUtil::getAnimationManager(node);
+        if (manager == nullptr) {
+            continue;
+        }
+        const int id = timelineName.empty() ? 0 : manager->getSequenceId(timelineName);
+        if (manager->getTimeline(id) != nullptr) {
+            manager->runAnimationsForSequenceId(id);
+        }
+    }
 }
 
 void ZelkScene::_zelkcmd_motion(ZelkCommand* command) {
-    showLog("motion(" + command->getParam(0) +
-            "): motion layouts need the layout reader, which is not built in");
+    const std::string& fileParam = command->getParam(0, "");
+    const size_t separator = fileParam.find(kMotionTimelineSeparator);
+    const std::string file = fileParam.substr(0, separator);
+    const std::string timelineName = separator == std::string::npos ? "" : fileParam.substr(separator + 1);
+    std::vector<Node*> tagged;
+    ZelkUtil::findAllChildsByTag(command->getNode(), command->getParam(1, ""), tagged);
+    for (Node* node : tagged) {
+        if (!playMotion(node, file, timelineName, fileParam)) {
+            return;
+        }
+    }
+}
+
+bool ZelkScene::playMotion(Node* node, const std::string& file, const std::string& timelineName,
+                           const std::string& fileParam) {
+    // A missing file stays missing for every further node; an unusable one may still serve none of them.
+    if (!glanport::FileUtils::getInstance()->resolvePath(file).found()) {
+        showLog(fileParam + kMotionFileMissing);
+        return false;
+    }
+    Node* motion = loadLayoutFile(file);
+    glanport::AnimationManager* manager = ZelkUtil::getAnimationManager(motion);
+    if (manager == nullptr) {
+        showLog(file + kMotionMapFailed);
+        return false;
+    }
+    // Only the motion's keyframes are wanted: its own nodes neither play nor stay.
+    manager->stopAnimations();
+    motion->removeAllChildrenWithCleanup(true);
+    const int result = manager->setSpecialTarget(node, timelineName);
+    if (result == glanport::Timeline::kNoTimeline && !timelineName.empty()) {
+        showLog(file + " has no \"" + timelineName + "\" timeline");
+    } else if (result < 0) {
+        showLog(file + kMotionMapFailed);
+    }
+    return true;
 }
 
 void ZelkScene::_zelkcmd_removeself(ZelkCommand* command) {
@@ -249,7 +401,13 @@ void ZelkScene::_zelkcmd_removeself(ZelkCommand* command) {
     if (node == nullptr) {
         return;
     }
-    node->removeFromParentAndCleanup(true);
+    Node* parent = node->getParent();
+    Node* removed = dynamic_cast<glanport::SubLayoutNode*>(parent) != nullptr ? parent : node;
+    // The main root is not retained; it must not be remembered past its removal.
+    if (isInside(_mainRootLayoutNode, removed)) {
+        _mainRootLayoutNode = nullptr;
+    }
+    removed->removeFromParentAndCleanup(true);
 }
 
 ZelkCommand* ZelkScene::commandOf(Node* node, const char* userObjectName) {

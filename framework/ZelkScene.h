@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -8,7 +10,13 @@
 #include "engine/input/KeypadEnable.h"
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchEnable.h"
+#include "engine/layout/MemberVariableAssigner.h"
+#include "engine/layout/SelectorResolver.h"
 #include "engine/scene/Scene.h"
+
+namespace glanport {
+class AnimationManager;
+}
 
 class ZelkCommand;
 class ZelkCommandSet;
@@ -18,6 +26,8 @@ class ZelkCommandSet;
 // attach click, touch-down and fling commands to them. The scene then finds the topmost touchable node
 // under a finger and reports touch-down, click and fling events for it through the hooks below.
 class ZelkScene : public glanport::Scene,
+                  public glanport::SelectorResolver,
+                  public glanport::MemberVariableAssigner,
                   public glanport::TouchDelegate,
                   public glanport::TouchEnable,
                   public glanport::KeypadDelegate,
@@ -39,10 +49,19 @@ public:
     static constexpr const char* kUserObjectOnClick = "#onClick";
     static constexpr const char* kUserObjectOnTouchDown = "#onTouchDown";
     static constexpr const char* kUserObjectOnFling = "#onFling";
+    // A ZelkString with the command text a menu item runs through onMenuItemSector2ZelkCommandAction.
+    static constexpr const char* kUserObjectSelectorCommand = "#Selector2ZelkCmd";
+
+    // Makes the node that holds each layout the scene adds, sized to the scene; it should clip the layout
+    // to itself. Null restores the default.
+    using ClipLayerFactory = std::function<glanport::Node*(const glanport::Size&)>;
 
     static ZelkScene* create();
+    // A scene showing `file` as its main layout, placed by `kind`; null when the file cannot be read.
+    static ZelkScene* create(const std::string& file, int kind);
     ~ZelkScene() override;
     bool init() override;
+    virtual bool initWithLayoutFile(const std::string& file, int kind);
 
     // --- layouts --------------------------------------------------------------------------------------
     // How the main layout is read and placed: 1 landscape 1366x768, 2 landscape 1024x768, 3 portrait
@@ -53,25 +72,46 @@ public:
     // Anchors the root at its lower-left corner and fits it into the design area by the layout kind.
     void placeLayoutRoot(glanport::Node* root) const;
     glanport::Node* getMainRootLayoutNode() const { return _mainRootLayoutNode; }
+    glanport::AnimationManager* getRootAnimationManager() const;
+
+    // Replaces the main layout (and every other child of the scene) with `file`, placed by `kind`, and
+    // tags its root "#root#". False when the file cannot be read; the scene then has no main layout.
+    virtual bool setMainLayoutFile(const std::string& file, int kind);
+    // Reads `file`, places it by the stored layout kind (not by `kind`), and adds it to the scene inside
+    // a clipping layer of the scene's size. Returns the layout's root, or null (nothing added).
+    virtual glanport::Node* addLayoutFile(const std::string& file, int kind);
+    // Reads `file` with this scene as owner at the reading size of the stored layout kind.
+    virtual glanport::Node* loadLayoutFile(const std::string& file);
+
+    // The clipping layer is a framework view of its own; until it is built in, layouts sit in a plain
+    // node of the scene's size, which does not clip.
+    static void setClipLayerFactory(ClipLayerFactory factory);
+
+    // Lives exactly as long as the scene; actions that must not keep the scene alive watch it.
+    std::weak_ptr<const void> getLifeToken() const { return _life; }
 
     // --- reader callbacks -----------------------------------------------------------------------------
     // A member name is a command text bound to the node; true when it held commands (they ran at once).
-    virtual bool onAssignMember(glanport::Ref* target, const std::string& memberName, glanport::Node* node);
+    bool onAssignMember(glanport::Ref* target, const std::string& memberName, glanport::Node* node) override;
     // A callback keyframe named with a command text runs those commands when the timeline reaches it; the
     // object the reader names as target is the commands' node.
-    virtual glanport::Action* onResolveCallbackKeyframe(glanport::Ref* target,
-                                                        const std::string& callbackName);
+    // The action does not keep the scene alive, since the scene's own layout keeps the action.
+    glanport::Action* onResolveCallbackKeyframe(glanport::Ref* target,
+                                                const std::string& callbackName) override;
     // The base resolves no selectors; subclasses map their buttons' selector names to methods.
-    virtual glanport::SEL_MenuHandler onResolveMenuItemSelector(glanport::Ref* target,
-                                                                const std::string& selectorName);
-    virtual glanport::SEL_MenuHandler onResolveControlSelector(glanport::Ref* target,
-                                                               const std::string& selectorName);
+    glanport::SEL_MenuHandler onResolveMenuItemSelector(glanport::Ref* target,
+                                                        const std::string& selectorName) override;
+    glanport::SEL_MenuHandler onResolveControlSelector(glanport::Ref* target,
+                                                       const std::string& selectorName) override;
 
     // --- commands -------------------------------------------------------------------------------------
     virtual void runZelkCommandSet(ZelkCommandSet* set);
     virtual void runZelkCommand(ZelkCommand* command);
     // The selector of ZelkCommandAction: the object is the command set to run.
     virtual void onCallBackRunZelkCommand(glanport::Ref* object);
+    // A menu item's handler: runs the command text the sender carries under "#Selector2ZelkCmd", with the
+    // sender as the commands' node.
+    virtual void onMenuItemSector2ZelkCommandAction(glanport::Ref* sender);
 
     virtual void registerTouchableNode(glanport::Node* node);
     // The same as a layout text "@onClick(name)" (respectively onTouchDown, onFling) on the node.
@@ -134,6 +174,9 @@ protected:
 
 private:
     void attachEventCommand(ZelkCommand* command, const char* userObjectName);
+    // False when the motion cannot serve any further node either.
+    bool playMotion(glanport::Node* node, const std::string& file, const std::string& timelineName,
+                    const std::string& fileParam);
     void registerEvent(glanport::Node* node, const char* verb, const std::string& name);
     bool isIgnoredFinger(const glanport::Touch* touch) const;
     glanport::Node* nodeForTouch(glanport::Touch* touch) const;
@@ -154,4 +197,5 @@ private:
     int _trackedTouchId = -1;
     // Set between the end of the entering transition and the start of the exit transition.
     bool _entered = false;
+    std::shared_ptr<const int> _life = std::make_shared<const int>(0);
 };

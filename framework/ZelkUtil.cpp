@@ -8,7 +8,10 @@
 #include "engine/base/Ref.h"
 #include "engine/input/KeypadEnable.h"
 #include "engine/input/TouchEnable.h"
+#include "engine/layout/AnimationManager.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/platform/Clock.h"
+#include "engine/scene/Director.h"
 #include "framework/RandomWELLRNG1024.h"
 
 using glanport::KeypadEnable;
@@ -108,6 +111,28 @@ void releaseList(std::vector<Enable*>& list) {
 }
 
 }  // namespace
+
+// --- layouts ----------------------------------------------------------------------------------------------
+
+Node* ZelkUtil::loadLayout(const std::string& file, glanport::Ref* owner) {
+    return loadLayout(file, owner, glanport::Director::getInstance()->getWinSize());
+}
+
+Node* ZelkUtil::loadLayout(const std::string& file, glanport::Ref* owner, const glanport::Size& readingSize) {
+    return glanport::LayoutReader::loadLayout(file, owner, readingSize);
+}
+
+glanport::AnimationManager* ZelkUtil::getAnimationManager(const Node* node) {
+    return node != nullptr ? dynamic_cast<glanport::AnimationManager*>(node->getUserObject()) : nullptr;
+}
+
+bool ZelkUtil::runAnimationForSequenceName(Node* node, const std::string& timelineName, bool /*engineFlag*/) {
+    glanport::AnimationManager* manager = getAnimationManager(node);
+    if (manager == nullptr || manager->getSequenceId(timelineName) == glanport::Timeline::kNoTimeline) {
+        return false;
+    }
+    return manager->runAnimationsForSequenceNamed(timelineName) != glanport::Timeline::kNoTimeline;
+}
 
 // --- searching nodes --------------------------------------------------------------------------------------
 

@@ -8,7 +8,9 @@
 #include "engine/scene/Node.h"
 
 namespace glanport {
+class AnimationManager;
 class KeypadEnable;
+class Ref;
 class TouchEnable;
 }  // namespace glanport
 
@@ -21,6 +23,20 @@ public:
     static constexpr int kDefaultSearchDepth = 999999;
     // Clicks closer together than this are taken as one; the guard is shared by every button of the app.
     static constexpr uint64_t kDoubleClickIntervalMs = 1000;
+
+    // --- layouts --------------------------------------------------------------------------------------
+    // Reads a layout file for `owner` (which receives its member names and resolves its selectors and
+    // callback keyframes) at the window's size, or at `readingSize`. Null when the file cannot be read.
+    static glanport::Node* loadLayout(const std::string& file, glanport::Ref* owner);
+    static glanport::Node* loadLayout(const std::string& file, glanport::Ref* owner,
+                                      const glanport::Size& readingSize);
+    // The animation manager a layout root carries as its unnamed user object, or null.
+    static glanport::AnimationManager* getAnimationManager(const glanport::Node* node);
+    // Plays the node's timeline of that name from its start without a tween; false when the node carries
+    // no such timeline. The engine's run call always stops what runs and starts from the beginning, so
+    // there is nothing left for `engineFlag` to choose; it is kept for the callers that pass it.
+    static bool runAnimationForSequenceName(glanport::Node* node, const std::string& timelineName,
+                                            bool engineFlag);
 
     // --- searching nodes ------------------------------------------------------------------------------
     // Only the descendants are tested unless includeSelf is set.
