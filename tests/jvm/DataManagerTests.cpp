@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/strutil.h"
 #include "bridge/KivGameContentProxy.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"
@@ -55,7 +56,7 @@ protected:
         ZelkUtil::setCurrentLanguageCode("");
         // Other suites in this process count the proxy's handlers and tagged URLs.
         KivGameContentProxy::sharedInstance()->removeHandler(data(), 0);
-        for (const char* url : {"u2", "u5", "u7", "big"}) {
+        for (const char* url : {"u2", "u5", "u7", "big", "c1", "c2", "c3", "c4", "c5", "c6"}) {
             KivGameContentProxy::sharedInstance()->removeTagFromUrl(url);
         }
         HostTest::TearDown();
@@ -533,6 +534,107 @@ TEST_F(DataManagerTest, QueueSkipsAlbumsThatNeedNoDownload) {
     data()->startDownloadQueue(1);
     EXPECT_TRUE(downloads().empty());
     EXPECT_TRUE(callsStartingWith("HostClientProxy").empty());
+}
+
+// ---- Queue by halves ----
+
+struct CategoryCase {
+    const char* name;
+    int albums;  // ids 1 .. albums, each missing
+    int start;
+    std::vector<int> order;
+};
+
+class CategoryQueueTest : public DataManagerTest, public ::testing::WithParamInterface<CategoryCase> {
+protected:
+    // Completes each download as it starts, so every entry of the queue shows in the order it was started.
+    std::vector<int> downloadOrder() {
+        std::vector<int> order;
+        while (data()->isDownloadingNow() && order.size() < 20) {
+            const int id = data()->getCurrentDownloadAlbumID();
+            order.push_back(id);
+            hostReports("c" + std::to_string(id), 10, 10, 2);
+        }
+        return order;
+    }
+};
+
+TEST_P(CategoryQueueTest, PairsTheTwoHalvesFromTheStartPosition) {
+    const CategoryCase& row = GetParam();
+    std::vector<std::string> albums;
+    for (int id = 1; id <= row.albums; ++id) {
+        albums.push_back(album(id, "c" + std::to_string(id), 10, "c" + std::to_string(id)));
+    }
+    data()->parseData(catalogue(albums));
+    jvmtest::host::installRecording();
+    answer("KivGameContentProxy", "getFreeSpace", {"100000000"});
+    data()->startDownloadQueueByCategory(row.start);
+    EXPECT_EQ(downloadOrder(), row.order);
+    EXPECT_EQ(callsStartingWith("HostClientProxy.onMessageFromClient").size(), row.order.empty() ? 0u : 1u);
+    EXPECT_FALSE(data()->isDownloadingNow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, CategoryQueueTest,
+    ::testing::Values(CategoryCase{"FromTheFirstPairTheOddIdIsLeftOut", 5, 0, {1, 3, 2, 4}},
+                      CategoryCase{"StartIdComesFirst", 5, 1, {1, 2, 4, 3}},
+                      CategoryCase{"StartBeyondTheHalfWrapsAround", 5, 3, {3, 2, 4, 1}},
+                      CategoryCase{"EvenCount", 6, 2, {2, 3, 6, 1, 4, 5}},
+                      CategoryCase{"NegativeStartCountsAsZero", 4, -1, {1, 3, 2, 4}},
+                      CategoryCase{"SingleAlbumIsNeverQueued", 1, 1, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DataManagerTest, CategoryQueueSkipsAlbumsOnTheDevice) {
+    answer("KivGameProperty", "getInt", {"10"});
+    answer("KivGameProperty", "getString", {"c1", "c1", "c1"});
+    answer("KivGameContentProxy", "getFilePathFromUrl", {"/p/c1"});
+    answer("KivGameContentProxy", "getDonwloadedSize", {"10", "0"});
+    data()->parseData(catalogue({album(1, "c1", 10, "c1"), album(2, "c2", 10, "c2")}));
+    ASSERT_TRUE(data()->getAlbumData(1)->isDownloaded());
+    jvmtest::host::installRecording();
+    answer("KivGameContentProxy", "getFreeSpace", {"100000000"});
+    data()->startDownloadQueueByCategory(0);
+    EXPECT_EQ(callsStartingWith("KivGameContentProxy.download("),
+              std::vector<std::string>{"KivGameContentProxy.download(\"c2\", \"c2\", true)"});
+}
+
+// ---- Listener ----
+
+TEST_F(DataManagerTest, RemovedListenerHearsNothingMore) {
+    loadThreeMissingAlbums();
+    data()->setOnAlbumDownloadStateListener(&_listener);
+    data()->startDownloadQueue(5);
+    hostReports("u5", 10, 10, 2);
+    data()->setOnAlbumDownloadStateListener(nullptr);
+    hostReports("u2", 10, 10, 2);
+    EXPECT_EQ(_listener.reports, std::vector<std::string>{"5 10/10 2"});
+    EXPECT_TRUE(data()->getAlbumData(2)->isDownloaded());
+}
+
+// ---- Reminders ----
+
+TEST_F(DataManagerTest, FirstStartStoresTheInstallTimeAndADrawnMinute) {
+    answer("KivGameProperty", "getDouble", {"-1"});
+    answer("KivGameProperty", "getInt", {"-1"});
+    answer("KivGameUtils", "timeFrom1970", {"1700000000"});
+    answer("KivGameUtils", "getLocalTimeWithDelta", {"20231114120000"});
+    answer("KivGameUtils", "convertTimeFrom1970Time", {"20231115120000"});
+    data()->registerLocalPush();
+    EXPECT_EQ(callsStartingWith("KivGameProperty.setDouble"),
+              std::vector<std::string>{"KivGameProperty.setDouble(\"installed_time\", 1.7E9)"});
+    const std::vector<std::string> minutes =
+        callsStartingWith("KivGameProperty.setInt(\"random_delta_min\", ");
+    ASSERT_EQ(minutes.size(), 1u);
+    const int minute = std::stoi(minutes[0].substr(minutes[0].find(", ") + 2));
+    EXPECT_GE(minute, 0);
+    EXPECT_LT(minute, 30);
+    const std::vector<std::string> added = callsStartingWith("KivGameLocalPush.addLocalPush");
+    ASSERT_EQ(added.size(), 5u);
+    EXPECT_EQ(added[0],
+              strutil::format("KivGameLocalPush.addLocalPush(\"local_push_key_0\", \"2023111509%02d00\", "
+                              "\"localpush_1day_msg\", 1, \"\")",
+                              minute));
+    EXPECT_EQ(callsStartingWith("KivGameLocalPush.removeAllLocalPushes").size(), 1u);
 }
 
 TEST_F(DataManagerTest, CatalogueRemindersFireAtNineAndTheStoredMinute) {
