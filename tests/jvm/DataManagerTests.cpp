@@ -7,27 +7,16 @@
 #include "bridge/KivGameContentProxy.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"
+#include "tests/data/CatalogueText.h"
 #include "tests/jvm/harness/HostTest.h"
 
 namespace {
 
+using datatest::album;
+using datatest::catalogue;
 using jvmtest::host::answer;
 
 constexpr const char* kContentProxy = "wimblet/KivGameContentProxy";
-
-std::string album(int id, const std::string& url, int size, const std::string& checksum,
-                  const std::string& lang = "en") {
-    return "{\"album_item_id\":" + std::to_string(id) + ",\"lang\":\"" + lang + "\",\"data\":{\"url\":\"" +
-           url + "\",\"size\":" + std::to_string(size) + ",\"checksum\":\"" + checksum + "\"}}";
-}
-
-std::string catalogue(const std::vector<std::string>& albums, const std::string& config = "[]") {
-    std::string list;
-    for (const std::string& entry : albums) {
-        list += (list.empty() ? "" : ",") + entry;
-    }
-    return "{\"album_list\":[" + list + "],\"config\":" + config + "}";
-}
 
 struct RecordingListener : OnAlbumDownloadStateListener {
     void onAlbumDownloadState(int albumId, uint64_t downloaded, uint64_t total,
@@ -188,115 +177,7 @@ TEST_F(DataManagerTest, ProgressIsTheShareOfThePackOnTheDevice) {
     EXPECT_FALSE(data()->isAvailableAlbumItem(1));
 }
 
-TEST_F(DataManagerTest, CatalogueOfTheSelectedLocaleIsUsedAndEnglishOtherwise) {
-    const std::string text =
-        catalogue({album(1, "e", 0, "", "en"), album(2, "k", 0, "", " KO "), album(3, "k", 0, "", "ko")});
-    data()->setSelectedLocaleSource([] { return std::string("ko"); });
-    data()->parseData(text);
-    EXPECT_EQ(data()->getAlbumIds(), (std::vector<int>{2, 3}));
-    data()->setSelectedLocaleSource([] { return std::string("ja"); });
-    EXPECT_EQ(data()->getAlbumIds(), (std::vector<int>{1}));
-}
-
-// ---- Bad catalogues ----
-
-struct BadCatalogueCase {
-    const char* name;
-    std::string text;
-    std::vector<int> ids;
-    std::vector<int> idsWithWebData;
-};
-
-class BadCatalogueTest : public DataManagerTest, public ::testing::WithParamInterface<BadCatalogueCase> {};
-
-TEST_P(BadCatalogueTest, IsLoggedAndKeepsWhatCanBeUsed) {
-    const BadCatalogueCase& row = GetParam();
-    data()->parseData(catalogue({album(9, "old", 0, "")}));
-    _log.clear();
-    data()->parseData(row.text);
-    EXPECT_EQ(data()->getAlbumIds(), row.ids);
-    for (int id : row.ids) {
-        const bool hasWeb =
-            std::find(row.idsWithWebData.begin(), row.idsWithWebData.end(), id) != row.idsWithWebData.end();
-        EXPECT_EQ(data()->getAlbumData(id)->getWebData() != nullptr, hasWeb) << "album " << id;
-    }
-    EXPECT_FALSE(_log.lines().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Catalogues, BadCatalogueTest,
-    ::testing::Values(
-        BadCatalogueCase{"NotJson", "{\"album_list\":[", {}, {}},
-        BadCatalogueCase{"RootIsAnArray", "[1,2]", {}, {}},
-        BadCatalogueCase{"ListIsAnObject", "{\"album_list\":{\"album_item_id\":1}}", {}, {}},
-        BadCatalogueCase{
-            "IdIsText", catalogue({"{\"album_item_id\":\"1\"}", album(2, "u", 0, "")}), {2}, {2}},
-        BadCatalogueCase{"EntryIsNoObject", catalogue({"7", album(2, "u", 0, "")}), {2}, {2}},
-        BadCatalogueCase{"DuplicateIdKeepsTheFirst",
-                         catalogue({album(4, "first", 0, ""), album(4, "second", 0, "")}),
-                         {4},
-                         {4}},
-        BadCatalogueCase{
-            "SizeIsText",
-            catalogue({"{\"album_item_id\":1,\"lang\":\"en\",\"data\":{\"url\":\"u\",\"size\":\"9\"}}"}),
-            {1},
-            {}},
-        BadCatalogueCase{
-            "HugeSize",
-            catalogue({album(1, "u", 0, "")
-                           .replace(album(1, "u", 0, "").find("\"size\":0"), 8, "\"size\":5000000000")}),
-            {1},
-            {}},
-        BadCatalogueCase{"ChecksumNotHex", catalogue({album(1, "u.npk", 10, "zz../x")}), {1}, {}},
-        BadCatalogueCase{
-            "DataIsAnArray", catalogue({"{\"album_item_id\":1,\"lang\":\"en\",\"data\":[1]}"}), {1}, {}},
-        BadCatalogueCase{"DeepNesting", std::string(100000, '['), {}, {}}),
-    [](const auto& row) { return std::string(row.param.name); });
-
-TEST_F(DataManagerTest, DuplicateIdKeepsTheFirstEntrysFile) {
-    data()->parseData(catalogue({album(4, "first", 0, ""), album(4, "second", 0, "")}));
-    EXPECT_EQ(data()->getAlbumData(4)->getWebData()->getUrl(), "first");
-}
-
-TEST_F(DataManagerTest, NegativeSizeIsLoggedAndCountsAsNothingToFetch) {
-    data()->parseData(catalogue({album(1, "movie.mp4", -5, "ab")}));
-    EXPECT_TRUE(data()->getAlbumData(1)->isDownloaded());
-    EXPECT_FALSE(data()->hasDownloadableItems());
-    EXPECT_FALSE(_log.lines().empty());
-}
-
-TEST_F(DataManagerTest, EmptyTextKeepsTheCatalogue) {
-    data()->parseData(catalogue({album(1, "a", 0, "")}));
-    data()->parseData("");
-    EXPECT_NE(data()->getAlbumData(1), nullptr);
-}
-
 // ---- Configuration ----
-
-TEST_F(DataManagerTest, ConfigurationOfTheInterfaceLanguageWins) {
-    data()->parseData(
-        catalogue({},
-                  "[{\"k\":\"title\",\"v\":\"Hello\"},{\"k\":\" Title-KO\",\"v\":\"Annyeong\"},"
-                  "{\"k\":\"count\",\"v\":\"12abc\",\"vt\":null},{\"k\":\"word\",\"v\":\"many\"},"
-                  "{\"k\":\"list\",\"v\":\"1, 2,3\"},{\"k\":\"ratio\",\"v\":\"0.5\"}]"));
-    EXPECT_EQ(data()->getConfigDataAsString("Title ", "none"), "Hello");
-    ZelkUtil::setCurrentLanguageCode("ko");
-    EXPECT_EQ(data()->getConfigDataAsString("Title ", "none"), "Annyeong");
-    EXPECT_EQ(data()->getConfigDataAsString("missing", "none"), "none");
-    EXPECT_EQ(data()->getConfigDataAsInt("count", 7), 12);
-    EXPECT_EQ(data()->getConfigDataAsInt("word", 7), 0);
-    EXPECT_EQ(data()->getConfigDataAsInt("missing", 7), 7);
-    EXPECT_FLOAT_EQ(data()->getConfigDataAsFloat("ratio", 2.0f), 0.5f);
-    EXPECT_EQ(data()->getConfigDataAsStringArray("list"), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(data()->getConfigDataAsIntArray("list"), (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(data()->getConfigDataAsStringArray("missing").empty());
-}
-
-TEST_F(DataManagerTest, LaterConfigurationEntryReplacesAnEarlierOne) {
-    data()->parseData(
-        catalogue({}, "[{\"k\":\"a\",\"v\":\"1\"},{\"k\":\"A\",\"v\":\"2\"},{\"k\":5,\"v\":\"x\"}]"));
-    EXPECT_EQ(data()->getConfigDataAsString("a", ""), "2");
-}
 
 TEST_F(DataManagerTest, FileEntryResolvesThroughThePatcher) {
     answer("KivGamePatcher", "getPatchFilePath", {"/patch/banner.png"});
@@ -311,48 +192,6 @@ TEST_F(DataManagerTest, FileEntryResolvesThroughThePatcher) {
     EXPECT_EQ(callsStartingWith("KivGamePatcher.getPatchFilePath"),
               std::vector<std::string>{"KivGamePatcher.getPatchFilePath(\"http://c/b.png\")"});
 }
-
-// ---- Files the patcher should fetch ----
-
-std::string fileEntry(const std::string& key, const std::string& url) {
-    return "{\"k\":\"" + key + "\",\"vt\":\"file\",\"v\":\"{\\\"url\\\":\\\"" + url + "\\\"}\"}";
-}
-
-struct UpdateCase {
-    const char* name;
-    const char* language;
-    std::string list;
-    std::string answer;
-};
-
-class FilesToUpdateTest : public DataManagerTest, public ::testing::WithParamInterface<UpdateCase> {};
-
-TEST_P(FilesToUpdateTest, AnswerListsEachFileOnceForTheInterfaceLanguage) {
-    ZelkUtil::setCurrentLanguageCode(GetParam().language);
-    EXPECT_EQ(data()->parseDataToBeUpdatedFile(GetParam().list), GetParam().answer);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, FilesToUpdateTest,
-    ::testing::Values(
-        UpdateCase{"EmptyText", "en", "", "[]"}, UpdateCase{"NotJson", "en", "{config", "[]"},
-        UpdateCase{"NoFileEntries", "en", "{\"config\":[{\"k\":\"a\",\"v\":\"1\"}]}", "null\n"},
-        UpdateCase{"ConfigIsAnObject", "en", "{\"config\":{}}", "null\n"},
-        UpdateCase{"OneFile", "en", "{\"config\":[" + fileEntry("banner", "http://a") + "]}",
-                   "[\n\t{\n\t\t\"url\" : \"http://a\"\n\t}\n]\n"},
-        UpdateCase{"LanguageVariantReplacesTheBase", "ko",
-                   "{\"config\":[" + fileEntry("banner", "http://en") + "," +
-                       fileEntry("Banner-KO", "http://ko") + "]}",
-                   "[\n\t{\n\t\t\"url\" : \"http://ko\"\n\t}\n]\n"},
-        UpdateCase{"SameUrlTwiceIsListedOnce", "en",
-                   "{\"config\":[" + fileEntry("b", "http://z") + "," + fileEntry("a", "http://z") + "," +
-                       fileEntry("c", "http://y") + "]}",
-                   "[\n\t{\n\t\t\"url\" : \"http://y\"\n\t},\n\t{\n\t\t\"url\" : \"http://z\"\n\t}\n]\n"},
-        UpdateCase{"ValueThatIsNoObjectIsSkipped", "en",
-                   "{\"config\":[{\"k\":\"a\",\"vt\":\"file\",\"v\":\"[1]\"},{\"k\":\"b\",\"vt\":\"file\","
-                   "\"v\":\"x\"}]}",
-                   "null\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Download queue ----
 
