@@ -35,6 +35,7 @@ protected:
         KivGameContentProxy::sharedInstance()->addHandler(data(), 0);
         data()->setSelectedLocaleSource([] { return std::string("en"); });
         data()->setTextSource([](const char* key) { return std::string(key); });
+        data()->setToastSink(nullptr);
         ZelkUtil::setCurrentLanguageCode("en");
     }
 
