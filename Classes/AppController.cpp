@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/LocalUtil.h"
 #include "Classes/PatchCompleteListener.h"
 #include "Classes/UserDataManager.h"
 #include "Classes/ZelkLocalizedString.h"
@@ -152,6 +153,7 @@ void AppController::connectDataLayer() {
         const char* text = ZelkLocalizedString::sharedInstance()->getString(key);
         return std::string(text ? text : key);
     });
+    data->setToastSink([](const char* text, float seconds) { LocalUtil::showToast(text, seconds); });
 }
 
 // ---- Environment ----

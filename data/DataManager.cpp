@@ -40,6 +40,7 @@ constexpr int kHandlerCallbackFrequency = 100;
 constexpr int kNetworkFailureRetryLimit = 3;
 constexpr int kOtherFailureRetryLimit = 2;
 constexpr const char* kToastMessageKey = "toast";
+constexpr float kToastSeconds = 2.0f;
 constexpr const char* kDownloadCompleteEvent = "download_complete";
 constexpr const char* kDownloadCompleteItem = "item_name";
 
@@ -123,6 +124,10 @@ void DataManager::setSelectedLocaleSource(LocaleSource source) {
 
 void DataManager::setTextSource(TextSource source) {
     _textSource = std::move(source);
+}
+
+void DataManager::setToastSink(ToastSink sink) {
+    _toastSink = std::move(sink);
 }
 
 void DataManager::reset() {
@@ -390,8 +395,12 @@ std::string DataManager::text(const char* key) const {
 }
 
 void DataManager::showToast(const char* key) {
-    // The host decides how long a toast stays.
-    HostClientProxy::sharedInstance()->sendMessageToHost(kToastMessageKey, text(key).c_str());
+    const std::string message = text(key);
+    if (_toastSink) {
+        _toastSink(message.c_str(), kToastSeconds);
+        return;
+    }
+    HostClientProxy::sharedInstance()->sendMessageToHost(kToastMessageKey, message.c_str());
 }
 
 void DataManager::showMessage(const char* key) {

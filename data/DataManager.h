@@ -33,12 +33,15 @@ public:
     // What the app layer above supplies: the content language the user chose and the UI texts.
     using LocaleSource = std::function<std::string()>;
     using TextSource = std::function<std::string(const char* key)>;
+    using ToastSink = std::function<void(const char* text, float seconds)>;
 
     static DataManager* shareInstance();
 
     // Without a source the catalogue is read in English and texts show their keys.
     void setSelectedLocaleSource(LocaleSource source);
     void setTextSource(TextSource source);
+    // The app's own toast helper; without one the queue's toasts go to the host directly.
+    void setToastSink(ToastSink sink);
 
     void parseData(std::string json);
     void refreshDatas();
@@ -100,6 +103,7 @@ private:
 
     LocaleSource _selectedLocaleSource;
     TextSource _textSource;
+    ToastSink _toastSink;
 
     std::map<std::string, std::vector<int>> _albumIds;
     std::map<std::string, AlbumMap> _albums;

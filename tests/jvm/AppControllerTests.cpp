@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/AppController.h"
+#include "Classes/LocalUtil.h"
 #include "Classes/PatchCompleteListener.h"
 #include "bridge/KivGameContentProxy.h"
 #include "bridge/KivGamePatcher.h"
@@ -207,6 +208,24 @@ TEST_F(AppControllerTest, CompletionReadsTheCatalogueAndTellsTheMainMenu) {
     _app.onKivPatcherPatchComplete();
     EXPECT_EQ(menu->completions, 1);
     EXPECT_NE(DataManager::shareInstance()->getAlbumData(1), nullptr);
+}
+
+TEST_F(AppControllerTest, DownloadQueueToastsGoThroughTheAppsToastHelper) {
+    std::vector<std::string> sent;
+    LocalUtil::setHostMessageSender(
+        [&sent](const char* key, const char* value) { sent.push_back(std::string(key) + " " + value); });
+    answer("KivGameContentProxy", "getFreeSpace", {"100000000"});
+    DataManager::shareInstance()->parseData(
+        "{\"album_list\":[{\"album_item_id\":1,\"lang\":\"en\",\"data\":{\"url\":\"toast.npk\",\"size\":10,"
+        "\"checksum\":\"ab\"}}]}");
+    DataManager::shareInstance()->startDownloadQueue(1);
+    DataManager::shareInstance()->stopDownloadQueue(true);
+    LocalUtil::setHostMessageSender(nullptr);
+    KivGameContentProxy::sharedInstance()->removeTagFromUrl("toast.npk");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].rfind("toast ", 0), 0u);
+    EXPECT_NE(sent[0], sent[1]);
+    EXPECT_TRUE(callsStartingWith("HostClientProxy.onMessageFromClient").empty());
 }
 
 TEST_F(AppControllerTest, FileQuestionIsAnsweredByTheDataLayer) {

@@ -3,30 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "Classes/strutil.h"
 #include "bridge/KivGameContentProxy.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"
+#include "tests/data/CatalogueText.h"
 #include "tests/jvm/harness/HostTest.h"
 
 namespace {
 
+using datatest::album;
+using datatest::catalogue;
 using jvmtest::host::answer;
 
 constexpr const char* kContentProxy = "wimblet/KivGameContentProxy";
-
-std::string album(int id, const std::string& url, int size, const std::string& checksum,
-                  const std::string& lang = "en") {
-    return "{\"album_item_id\":" + std::to_string(id) + ",\"lang\":\"" + lang + "\",\"data\":{\"url\":\"" +
-           url + "\",\"size\":" + std::to_string(size) + ",\"checksum\":\"" + checksum + "\"}}";
-}
-
-std::string catalogue(const std::vector<std::string>& albums, const std::string& config = "[]") {
-    std::string list;
-    for (const std::string& entry : albums) {
-        list += (list.empty() ? "" : ",") + entry;
-    }
-    return "{\"album_list\":[" + list + "],\"config\":" + config + "}";
-}
 
 struct RecordingListener : OnAlbumDownloadStateListener {
     void onAlbumDownloadState(int albumId, uint64_t downloaded, uint64_t total,
@@ -45,6 +35,7 @@ protected:
         KivGameContentProxy::sharedInstance()->addHandler(data(), 0);
         data()->setSelectedLocaleSource([] { return std::string("en"); });
         data()->setTextSource([](const char* key) { return std::string(key); });
+        data()->setToastSink(nullptr);
         ZelkUtil::setCurrentLanguageCode("en");
     }
 
@@ -55,7 +46,7 @@ protected:
         ZelkUtil::setCurrentLanguageCode("");
         // Other suites in this process count the proxy's handlers and tagged URLs.
         KivGameContentProxy::sharedInstance()->removeHandler(data(), 0);
-        for (const char* url : {"u2", "u5", "u7", "big"}) {
+        for (const char* url : {"u2", "u5", "u7", "big", "c1", "c2", "c3", "c4", "c5", "c6"}) {
             KivGameContentProxy::sharedInstance()->removeTagFromUrl(url);
         }
         HostTest::TearDown();
@@ -187,115 +178,7 @@ TEST_F(DataManagerTest, ProgressIsTheShareOfThePackOnTheDevice) {
     EXPECT_FALSE(data()->isAvailableAlbumItem(1));
 }
 
-TEST_F(DataManagerTest, CatalogueOfTheSelectedLocaleIsUsedAndEnglishOtherwise) {
-    const std::string text =
-        catalogue({album(1, "e", 0, "", "en"), album(2, "k", 0, "", " KO "), album(3, "k", 0, "", "ko")});
-    data()->setSelectedLocaleSource([] { return std::string("ko"); });
-    data()->parseData(text);
-    EXPECT_EQ(data()->getAlbumIds(), (std::vector<int>{2, 3}));
-    data()->setSelectedLocaleSource([] { return std::string("ja"); });
-    EXPECT_EQ(data()->getAlbumIds(), (std::vector<int>{1}));
-}
-
-// ---- Bad catalogues ----
-
-struct BadCatalogueCase {
-    const char* name;
-    std::string text;
-    std::vector<int> ids;
-    std::vector<int> idsWithWebData;
-};
-
-class BadCatalogueTest : public DataManagerTest, public ::testing::WithParamInterface<BadCatalogueCase> {};
-
-TEST_P(BadCatalogueTest, IsLoggedAndKeepsWhatCanBeUsed) {
-    const BadCatalogueCase& row = GetParam();
-    data()->parseData(catalogue({album(9, "old", 0, "")}));
-    _log.clear();
-    data()->parseData(row.text);
-    EXPECT_EQ(data()->getAlbumIds(), row.ids);
-    for (int id : row.ids) {
-        const bool hasWeb =
-            std::find(row.idsWithWebData.begin(), row.idsWithWebData.end(), id) != row.idsWithWebData.end();
-        EXPECT_EQ(data()->getAlbumData(id)->getWebData() != nullptr, hasWeb) << "album " << id;
-    }
-    EXPECT_FALSE(_log.lines().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Catalogues, BadCatalogueTest,
-    ::testing::Values(
-        BadCatalogueCase{"NotJson", "{\"album_list\":[", {}, {}},
-        BadCatalogueCase{"RootIsAnArray", "[1,2]", {}, {}},
-        BadCatalogueCase{"ListIsAnObject", "{\"album_list\":{\"album_item_id\":1}}", {}, {}},
-        BadCatalogueCase{
-            "IdIsText", catalogue({"{\"album_item_id\":\"1\"}", album(2, "u", 0, "")}), {2}, {2}},
-        BadCatalogueCase{"EntryIsNoObject", catalogue({"7", album(2, "u", 0, "")}), {2}, {2}},
-        BadCatalogueCase{"DuplicateIdKeepsTheFirst",
-                         catalogue({album(4, "first", 0, ""), album(4, "second", 0, "")}),
-                         {4},
-                         {4}},
-        BadCatalogueCase{
-            "SizeIsText",
-            catalogue({"{\"album_item_id\":1,\"lang\":\"en\",\"data\":{\"url\":\"u\",\"size\":\"9\"}}"}),
-            {1},
-            {}},
-        BadCatalogueCase{
-            "HugeSize",
-            catalogue({album(1, "u", 0, "")
-                           .replace(album(1, "u", 0, "").find("\"size\":0"), 8, "\"size\":5000000000")}),
-            {1},
-            {}},
-        BadCatalogueCase{"ChecksumNotHex", catalogue({album(1, "u.npk", 10, "zz../x")}), {1}, {}},
-        BadCatalogueCase{
-            "DataIsAnArray", catalogue({"{\"album_item_id\":1,\"lang\":\"en\",\"data\":[1]}"}), {1}, {}},
-        BadCatalogueCase{"DeepNesting", std::string(100000, '['), {}, {}}),
-    [](const auto& row) { return std::string(row.param.name); });
-
-TEST_F(DataManagerTest, DuplicateIdKeepsTheFirstEntrysFile) {
-    data()->parseData(catalogue({album(4, "first", 0, ""), album(4, "second", 0, "")}));
-    EXPECT_EQ(data()->getAlbumData(4)->getWebData()->getUrl(), "first");
-}
-
-TEST_F(DataManagerTest, NegativeSizeIsLoggedAndCountsAsNothingToFetch) {
-    data()->parseData(catalogue({album(1, "movie.mp4", -5, "ab")}));
-    EXPECT_TRUE(data()->getAlbumData(1)->isDownloaded());
-    EXPECT_FALSE(data()->hasDownloadableItems());
-    EXPECT_FALSE(_log.lines().empty());
-}
-
-TEST_F(DataManagerTest, EmptyTextKeepsTheCatalogue) {
-    data()->parseData(catalogue({album(1, "a", 0, "")}));
-    data()->parseData("");
-    EXPECT_NE(data()->getAlbumData(1), nullptr);
-}
-
 // ---- Configuration ----
-
-TEST_F(DataManagerTest, ConfigurationOfTheInterfaceLanguageWins) {
-    data()->parseData(
-        catalogue({},
-                  "[{\"k\":\"title\",\"v\":\"Hello\"},{\"k\":\" Title-KO\",\"v\":\"Annyeong\"},"
-                  "{\"k\":\"count\",\"v\":\"12abc\",\"vt\":null},{\"k\":\"word\",\"v\":\"many\"},"
-                  "{\"k\":\"list\",\"v\":\"1, 2,3\"},{\"k\":\"ratio\",\"v\":\"0.5\"}]"));
-    EXPECT_EQ(data()->getConfigDataAsString("Title ", "none"), "Hello");
-    ZelkUtil::setCurrentLanguageCode("ko");
-    EXPECT_EQ(data()->getConfigDataAsString("Title ", "none"), "Annyeong");
-    EXPECT_EQ(data()->getConfigDataAsString("missing", "none"), "none");
-    EXPECT_EQ(data()->getConfigDataAsInt("count", 7), 12);
-    EXPECT_EQ(data()->getConfigDataAsInt("word", 7), 0);
-    EXPECT_EQ(data()->getConfigDataAsInt("missing", 7), 7);
-    EXPECT_FLOAT_EQ(data()->getConfigDataAsFloat("ratio", 2.0f), 0.5f);
-    EXPECT_EQ(data()->getConfigDataAsStringArray("list"), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(data()->getConfigDataAsIntArray("list"), (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(data()->getConfigDataAsStringArray("missing").empty());
-}
-
-TEST_F(DataManagerTest, LaterConfigurationEntryReplacesAnEarlierOne) {
-    data()->parseData(
-        catalogue({}, "[{\"k\":\"a\",\"v\":\"1\"},{\"k\":\"A\",\"v\":\"2\"},{\"k\":5,\"v\":\"x\"}]"));
-    EXPECT_EQ(data()->getConfigDataAsString("a", ""), "2");
-}
 
 TEST_F(DataManagerTest, FileEntryResolvesThroughThePatcher) {
     answer("KivGamePatcher", "getPatchFilePath", {"/patch/banner.png"});
@@ -310,48 +193,6 @@ TEST_F(DataManagerTest, FileEntryResolvesThroughThePatcher) {
     EXPECT_EQ(callsStartingWith("KivGamePatcher.getPatchFilePath"),
               std::vector<std::string>{"KivGamePatcher.getPatchFilePath(\"http://c/b.png\")"});
 }
-
-// ---- Files the patcher should fetch ----
-
-std::string fileEntry(const std::string& key, const std::string& url) {
-    return "{\"k\":\"" + key + "\",\"vt\":\"file\",\"v\":\"{\\\"url\\\":\\\"" + url + "\\\"}\"}";
-}
-
-struct UpdateCase {
-    const char* name;
-    const char* language;
-    std::string list;
-    std::string answer;
-};
-
-class FilesToUpdateTest : public DataManagerTest, public ::testing::WithParamInterface<UpdateCase> {};
-
-TEST_P(FilesToUpdateTest, AnswerListsEachFileOnceForTheInterfaceLanguage) {
-    ZelkUtil::setCurrentLanguageCode(GetParam().language);
-    EXPECT_EQ(data()->parseDataToBeUpdatedFile(GetParam().list), GetParam().answer);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, FilesToUpdateTest,
-    ::testing::Values(
-        UpdateCase{"EmptyText", "en", "", "[]"}, UpdateCase{"NotJson", "en", "{config", "[]"},
-        UpdateCase{"NoFileEntries", "en", "{\"config\":[{\"k\":\"a\",\"v\":\"1\"}]}", "null\n"},
-        UpdateCase{"ConfigIsAnObject", "en", "{\"config\":{}}", "null\n"},
-        UpdateCase{"OneFile", "en", "{\"config\":[" + fileEntry("banner", "http://a") + "]}",
-                   "[\n\t{\n\t\t\"url\" : \"http://a\"\n\t}\n]\n"},
-        UpdateCase{"LanguageVariantReplacesTheBase", "ko",
-                   "{\"config\":[" + fileEntry("banner", "http://en") + "," +
-                       fileEntry("Banner-KO", "http://ko") + "]}",
-                   "[\n\t{\n\t\t\"url\" : \"http://ko\"\n\t}\n]\n"},
-        UpdateCase{"SameUrlTwiceIsListedOnce", "en",
-                   "{\"config\":[" + fileEntry("b", "http://z") + "," + fileEntry("a", "http://z") + "," +
-                       fileEntry("c", "http://y") + "]}",
-                   "[\n\t{\n\t\t\"url\" : \"http://y\"\n\t},\n\t{\n\t\t\"url\" : \"http://z\"\n\t}\n]\n"},
-        UpdateCase{"ValueThatIsNoObjectIsSkipped", "en",
-                   "{\"config\":[{\"k\":\"a\",\"vt\":\"file\",\"v\":\"[1]\"},{\"k\":\"b\",\"vt\":\"file\","
-                   "\"v\":\"x\"}]}",
-                   "null\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Download queue ----
 
@@ -533,6 +374,107 @@ TEST_F(DataManagerTest, QueueSkipsAlbumsThatNeedNoDownload) {
     data()->startDownloadQueue(1);
     EXPECT_TRUE(downloads().empty());
     EXPECT_TRUE(callsStartingWith("HostClientProxy").empty());
+}
+
+// ---- Queue by halves ----
+
+struct CategoryCase {
+    const char* name;
+    int albums;  // ids 1 .. albums, each missing
+    int start;
+    std::vector<int> order;
+};
+
+class CategoryQueueTest : public DataManagerTest, public ::testing::WithParamInterface<CategoryCase> {
+protected:
+    // Completes each download as it starts, so every entry of the queue shows in the order it was started.
+    std::vector<int> downloadOrder() {
+        std::vector<int> order;
+        while (data()->isDownloadingNow() && order.size() < 20) {
+            const int id = data()->getCurrentDownloadAlbumID();
+            order.push_back(id);
+            hostReports("c" + std::to_string(id), 10, 10, 2);
+        }
+        return order;
+    }
+};
+
+TEST_P(CategoryQueueTest, PairsTheTwoHalvesFromTheStartPosition) {
+    const CategoryCase& row = GetParam();
+    std::vector<std::string> albums;
+    for (int id = 1; id <= row.albums; ++id) {
+        albums.push_back(album(id, "c" + std::to_string(id), 10, "c" + std::to_string(id)));
+    }
+    data()->parseData(catalogue(albums));
+    jvmtest::host::installRecording();
+    answer("KivGameContentProxy", "getFreeSpace", {"100000000"});
+    data()->startDownloadQueueByCategory(row.start);
+    EXPECT_EQ(downloadOrder(), row.order);
+    EXPECT_EQ(callsStartingWith("HostClientProxy.onMessageFromClient").size(), row.order.empty() ? 0u : 1u);
+    EXPECT_FALSE(data()->isDownloadingNow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, CategoryQueueTest,
+    ::testing::Values(CategoryCase{"FromTheFirstPairTheOddIdIsLeftOut", 5, 0, {1, 3, 2, 4}},
+                      CategoryCase{"StartIdComesFirst", 5, 1, {1, 2, 4, 3}},
+                      CategoryCase{"StartBeyondTheHalfWrapsAround", 5, 3, {3, 2, 4, 1}},
+                      CategoryCase{"EvenCount", 6, 2, {2, 3, 6, 1, 4, 5}},
+                      CategoryCase{"NegativeStartCountsAsZero", 4, -1, {1, 3, 2, 4}},
+                      CategoryCase{"SingleAlbumIsNeverQueued", 1, 1, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DataManagerTest, CategoryQueueSkipsAlbumsOnTheDevice) {
+    answer("KivGameProperty", "getInt", {"10"});
+    answer("KivGameProperty", "getString", {"c1", "c1", "c1"});
+    answer("KivGameContentProxy", "getFilePathFromUrl", {"/p/c1"});
+    answer("KivGameContentProxy", "getDonwloadedSize", {"10", "0"});
+    data()->parseData(catalogue({album(1, "c1", 10, "c1"), album(2, "c2", 10, "c2")}));
+    ASSERT_TRUE(data()->getAlbumData(1)->isDownloaded());
+    jvmtest::host::installRecording();
+    answer("KivGameContentProxy", "getFreeSpace", {"100000000"});
+    data()->startDownloadQueueByCategory(0);
+    EXPECT_EQ(callsStartingWith("KivGameContentProxy.download("),
+              std::vector<std::string>{"KivGameContentProxy.download(\"c2\", \"c2\", true)"});
+}
+
+// ---- Listener ----
+
+TEST_F(DataManagerTest, RemovedListenerHearsNothingMore) {
+    loadThreeMissingAlbums();
+    data()->setOnAlbumDownloadStateListener(&_listener);
+    data()->startDownloadQueue(5);
+    hostReports("u5", 10, 10, 2);
+    data()->setOnAlbumDownloadStateListener(nullptr);
+    hostReports("u2", 10, 10, 2);
+    EXPECT_EQ(_listener.reports, std::vector<std::string>{"5 10/10 2"});
+    EXPECT_TRUE(data()->getAlbumData(2)->isDownloaded());
+}
+
+// ---- Reminders ----
+
+TEST_F(DataManagerTest, FirstStartStoresTheInstallTimeAndADrawnMinute) {
+    answer("KivGameProperty", "getDouble", {"-1"});
+    answer("KivGameProperty", "getInt", {"-1"});
+    answer("KivGameUtils", "timeFrom1970", {"1700000000"});
+    answer("KivGameUtils", "getLocalTimeWithDelta", {"20231114120000"});
+    answer("KivGameUtils", "convertTimeFrom1970Time", {"20231115120000"});
+    data()->registerLocalPush();
+    EXPECT_EQ(callsStartingWith("KivGameProperty.setDouble"),
+              std::vector<std::string>{"KivGameProperty.setDouble(\"installed_time\", 1.7E9)"});
+    const std::vector<std::string> minutes =
+        callsStartingWith("KivGameProperty.setInt(\"random_delta_min\", ");
+    ASSERT_EQ(minutes.size(), 1u);
+    const int minute = std::stoi(minutes[0].substr(minutes[0].find(", ") + 2));
+    EXPECT_GE(minute, 0);
+    EXPECT_LT(minute, 30);
+    const std::vector<std::string> added = callsStartingWith("KivGameLocalPush.addLocalPush");
+    ASSERT_EQ(added.size(), 5u);
+    EXPECT_EQ(added[0],
+              strutil::format("KivGameLocalPush.addLocalPush(\"local_push_key_0\", \"2023111509%02d00\", "
+                              "\"localpush_1day_msg\", 1, \"\")",
+                              minute));
+    EXPECT_EQ(callsStartingWith("KivGameLocalPush.removeAllLocalPushes").size(), 1u);
 }
 
 TEST_F(DataManagerTest, CatalogueRemindersFireAtNineAndTheStoredMinute) {
