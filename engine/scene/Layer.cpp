@@ -15,9 +15,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    coverWindow();
     return true;
 }
 

@@ -109,6 +109,12 @@ bool Node::init() {
     return true;
 }
 
+void Node::coverWindow() {
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+}
+
 // --- geometry -------------------------------------------------------------------------------------------
 
 void Node::markTransformDirty() {

@@ -232,6 +232,8 @@ protected:
     // their vertex colours.
     virtual void onDisplayedColorChanged() {}
     void markTransformDirty();
+    // Scenes and layers start as the whole window, placed by their lower-left corner.
+    void coverWindow();
 
 private:
     void updateAnchorPointInPoints();

@@ -1,6 +1,5 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/NodeCreate.h"
 
 namespace glanport {
@@ -13,9 +12,7 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    coverWindow();
     return true;
 }
 
