@@ -181,7 +181,8 @@ TEST(Launcher, HelpListsTheOptions) {
     const LauncherResult result = LauncherRun::run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option :
-         {"--headless", "--script", "--size", "--lose-context-at", "--edition", "--env"}) {
+         {"--headless", "--realtime", "--frames", "--script", "--out", "--size", "--dpi", "--tablet",
+          "--lose-context-at", "--edition", "--env", "--services", "--data-dir", "--host-jar", "--library"}) {
         EXPECT_TRUE(result.logged(option)) << option;
     }
 }
