@@ -110,32 +110,38 @@ INSTANTIATE_TEST_SUITE_P(Scripts, LauncherAutoServices,
                                            ServicesCase{"wait 3\nexpect-no-call KivGameMsgBox.showMsgBox\n",
                                                         false, "recording"}));
 
-struct BadDataDir {
+struct BadHostSetup {
     std::vector<std::string> args;
+    const char* script;
     const char* message;
 };
 
-void PrintTo(const BadDataDir& bad, std::ostream* out) {
+void PrintTo(const BadHostSetup& bad, std::ostream* out) {
     *out << bad.message;
 }
 
-class LauncherBadDataDir : public ::testing::TestWithParam<BadDataDir> {};
+class LauncherBadHostSetup : public ::testing::TestWithParam<BadHostSetup> {};
 
-TEST_P(LauncherBadDataDir, ExitsWithStatus2BeforeTheAppStarts) {
-    const LauncherResult result = LauncherRun::run(GetParam().args);
+TEST_P(LauncherBadHostSetup, ExitsWithStatus2BeforeTheAppStarts) {
+    const LauncherResult result = LauncherRun::run(GetParam().args, GetParam().script);
     EXPECT_EQ(result.exitCode, 2) << result.log;
     EXPECT_TRUE(result.logged(GetParam().message)) << result.log;
     EXPECT_FALSE(result.logged("nativeInit")) << result.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Options, LauncherBadDataDir,
+    Options, LauncherBadHostSetup,
     ::testing::Values(
-        BadDataDir{{"--headless", "--data-dir", "/proc/phonics-e2e/data"},
-                   "cannot create the data directory /proc/phonics-e2e/data"},
-        BadDataDir{
-            {"--headless", "--services", "recording", "--data-dir", "/tmp"},
-            "--data-dir is where the desktop services keep their files; the recording services keep none"},
-        BadDataDir{{"--headless", "--data-dir", ""}, "invalid value for --data-dir: \"\""}));
+        BadHostSetup{{"--headless", "--data-dir", "/proc/phonics-e2e/data"},
+                     "",
+                     "cannot create the data directory /proc/phonics-e2e/data"},
+        BadHostSetup{{"--headless", "--services", "recording", "--data-dir", "/tmp"},
+                     "",
+                     "--data-dir is where the desktop services keep their files; the recording services keep "
+                     "none"},
+        BadHostSetup{{"--headless", "--data-dir", ""}, "", "invalid value for --data-dir: \"\""},
+        BadHostSetup{{"--headless", "--services", "desktop"},
+                     "wait 1\nexpect-no-call KivGameMsgBox.showMsgBox\n",
+                     "line 2: host-call checks need --services recording"}));
 
 }  // namespace
