@@ -221,18 +221,27 @@ TEST_P(LauncherLetterBox, PropertiesAreWrittenOnlyForFramesWiderThan16By9) {
 INSTANTIATE_TEST_SUITE_P(Frames, LauncherLetterBox,
                          ::testing::Values(LetterBoxCase{"phone", true}, LetterBoxCase{"hd", false}));
 
-TEST(LauncherWindow, RunsThirtyFramesInAWindowUnderXvfb) {
+class LauncherWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LauncherWindow, RunsThirtyFramesInAWindowUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed (./dev deps installs it)";
     }
+    const std::string services = GetParam();
+    std::vector<std::string> args{"--frames", "30", "--size", "640x480", "--services", services};
+    if (services == "desktop") {
+        args.insert(args.end(), {"--data-dir", LauncherRun::makeTempDir()});
+    }
     const LauncherResult result =
-        LauncherRun::run({"--frames", "30", "--size", "640x480", "--services", "recording"},
-                         "wait 5\ntap 0.5,0.5\nscreenshot window\n", {"xvfb-run", "-a"});
+        LauncherRun::run(args, "wait 5\ntap 0.5,0.5\nscreenshot window\n", {"xvfb-run", "-a"});
     ASSERT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: host services: " + services + "\n")) << result.log;
     EXPECT_TRUE(result.logged("frames drawn: 30")) << result.log;
     const PngSize size = readPngSize(result.outDir + "/window.png");
     EXPECT_EQ(size.width, 640);
     EXPECT_EQ(size.height, 480);
 }
+
+INSTANTIATE_TEST_SUITE_P(Services, LauncherWindow, ::testing::Values("recording", "desktop"));
 
 }  // namespace
