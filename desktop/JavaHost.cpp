@@ -49,8 +49,9 @@ bool JavaHost::bind(std::string& error) {
     }
     std::string missing;
     _installServices =
-        method(_launcher, "installServices", "(Ljava/lang/String;IZ)Ljava/lang/String;", missing);
-    _onFrame = method(_launcher, "onFrame", "(D)V", missing);
+        method(_launcher, "installServices",
+               "(Ljava/lang/String;IZZLjava/lang/String;Ljava/lang/String;)Ljava/lang/String;", missing);
+    _onFrame = method(_launcher, "onFrame", "(D)Z", missing);
     _shutdown = method(_launcher, "shutdown", "()V", missing);
     _calls = method(_launcher, "calls", "()[Ljava/lang/String;", missing);
     _answer = method(_launcher, "answer", "(Ljava/lang/String;[Ljava/lang/String;)Z", missing);
@@ -107,23 +108,30 @@ jobjectArray JavaHost::textArray(const std::vector<std::string>& texts) {
     return array;
 }
 
-std::optional<std::string> JavaHost::installServices(const std::string& choice, int dpi, bool tablet) {
+bool JavaHost::installServices(const HostSetup& setup) {
     JNIEnv* env = _jvm.env();
-    jstring choiceText = text(choice);
-    auto installed = static_cast<jstring>(env->CallStaticObjectMethod(
-        _launcher, _installServices, choiceText, static_cast<jint>(dpi), static_cast<jboolean>(tablet)));
-    env->DeleteLocalRef(choiceText);
-    if (!check("installing the host services") || !installed) {
-        return std::nullopt;
+    jstring choice = text(setup.services);
+    jstring dataDir = text(setup.dataDir);
+    jstring contentDir = text(setup.contentDir);
+    auto installed = static_cast<jstring>(
+        env->CallStaticObjectMethod(_launcher, _installServices, choice, static_cast<jint>(setup.device.dpi),
+                                    static_cast<jboolean>(setup.device.tablet),
+                                    static_cast<jboolean>(setup.headless), dataDir, contentDir));
+    for (jstring local : {choice, dataDir, contentDir}) {
+        env->DeleteLocalRef(local);
     }
-    std::string kind = utf8(installed);
+    if (!check("installing the host services") || !installed) {
+        return false;
+    }
     env->DeleteLocalRef(installed);
-    return kind;
+    return true;
 }
 
-void JavaHost::onFrame(double dt) {
-    _jvm.env()->CallStaticVoidMethod(_launcher, _onFrame, static_cast<jdouble>(dt));
-    check("the services' frame step");
+bool JavaHost::onFrame(double dt) {
+    const bool goOn =
+        _jvm.env()->CallStaticBooleanMethod(_launcher, _onFrame, static_cast<jdouble>(dt)) != JNI_FALSE;
+    // A failing frame step is logged and the run goes on: the services' time is not worth the app's run.
+    return !check("the services' frame step") || goOn;
 }
 
 void JavaHost::shutdown() {

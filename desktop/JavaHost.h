@@ -6,7 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "desktop/LaunchOptions.h"
+
 class JvmHost;
+
+// What the Java side needs to set the host up: the services ("desktop" or "recording"), the device the run
+// pretends to be, and for the desktop services their data directory and the bundled content (empty: none).
+struct HostSetup {
+    std::string services;
+    DeviceProfile device;
+    bool headless = false;
+    std::string dataDir;
+    std::string contentDir;
+};
 
 // The host's Java side as the launcher drives it: the services (wimblet.Launcher) and the engine's GL
 // renderer class (wimblet.GlanportRenderer), each call made on the engine thread. A call that throws is
@@ -21,9 +33,10 @@ public:
     // Finds the host classes; false when host.jar lacks them.
     bool bind(std::string& error);
 
-    // Returns "desktop" or "recording", or nothing when the services asked for cannot be installed.
-    std::optional<std::string> installServices(const std::string& choice, int dpi, bool tablet);
-    void onFrame(double dt);
+    // False when the services asked for cannot be installed.
+    bool installServices(const HostSetup& setup);
+    // After a frame of dt seconds was drawn; false once the app has asked the host to end it.
+    bool onFrame(double dt);
     void shutdown();
     std::optional<std::vector<std::string>> calls();
     bool answer(const std::string& kind, const std::vector<std::string>& values);

@@ -77,6 +77,7 @@ LaunchOptions::Outcome LaunchOptions::parse(const std::vector<std::string>& args
         {"--edition", [&](const std::string& v) { return !(options.edition = v).empty(); }},
         {"--host-jar", [&](const std::string& v) { return !(options.hostJar = v).empty(); }},
         {"--library", [&](const std::string& v) { return !(options.library = v).empty(); }},
+        {"--data-dir", [&](const std::string& v) { return !(options.dataDir = v).empty(); }},
         {"--services",
          [&](const std::string& v) {
              options.services = v;
@@ -137,7 +138,11 @@ Runs the phonics app: a window with the frame loop, or --headless on an off-scre
   --out DIR                   where screenshots and host-calls.txt go (default .)
   --lose-context-at N         destroy and recreate the GL context before frame N
   --services auto|desktop|recording
-                              host services: desktop where built in, recording otherwise (auto)
+                              host services: desktop, or recording for a script with host-call
+                              checks (auto); desktop services download from a bundled local
+                              content service on 127.0.0.1 (docs/host.md)
+  --data-dir DIR              where the desktop services keep their files (default
+                              $XDG_DATA_HOME/phonics, else ~/.local/share/phonics)
   --host-jar FILE             the host classes (default: found next to this program)
   --library FILE              libphonics.so (default: the one this program runs on)
   --help                      this text

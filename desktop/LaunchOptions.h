@@ -39,4 +39,6 @@ public:
     std::string library;
     // "auto", "desktop" or "recording".
     std::string services = "auto";
+    // Where the desktop services keep their files; empty: their default place.
+    std::string dataDir;
 };

@@ -34,6 +34,9 @@ namespace {
 
 constexpr const char* kTag = "Launcher";
 constexpr const char* kHostCallsFile = "host-calls.txt";
+// The build generates the bundled content service's files beside host.jar, and an install keeps them there.
+constexpr const char* kContentDir = "content";
+constexpr const char* kContentCatalogue = "list_config.json";
 constexpr int kKeyCodeBack = 4;
 
 volatile sig_atomic_t g_interrupted = 0;
@@ -60,10 +63,13 @@ std::string realPath(const std::string& path) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 std::string executableDir() {
-    const std::string self = realPath("/proc/self/exe");
-    const size_t slash = self.rfind('/');
-    return slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+    return directoryOf(realPath("/proc/self/exe"));
 }
 
 // The library this program is linked with. The host must load this very file: a second copy would have
@@ -159,11 +165,39 @@ int Launcher::prepareInputs() {
                       _options.outDir.c_str());
         return kBadInput;
     }
-    if (!resolveHostPaths(error)) {
+    if (!resolveHostPaths(error) || !chooseServices(error)) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kBadInput;
     }
     return kSuccess;
+}
+
+// Auto gives a maintainer's run the desktop services, which really work, and a script that checks host
+// calls the recording services, the only ones that keep a log of them.
+bool Launcher::chooseServices(std::string& error) {
+    int line = 0;
+    const bool checksHostCalls = ScriptParser::usesHostCallLog(_steps, line);
+    _services = _options.services;
+    if (_services == "auto") {
+        _services = checksHostCalls ? "recording" : "desktop";
+    }
+    if (checksHostCalls && _services != "recording") {
+        error = _options.scriptPath + ": line " + std::to_string(line) +
+                ": host-call checks need --services recording";
+        return false;
+    }
+    if (!_options.dataDir.empty()) {
+        if (_services != "desktop") {
+            error = "--data-dir is where the desktop services keep their files; the " + _services +
+                    " services keep none";
+            return false;
+        }
+        if (!makeDirectories(_options.dataDir)) {
+            error = "cannot create the data directory " + _options.dataDir;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Launcher::resolveHostPaths(std::string& error) {
@@ -184,6 +218,10 @@ bool Launcher::resolveHostPaths(std::string& error) {
         error = _hostJar.empty() ? "host.jar not found next to " + here + "; give --host-jar FILE"
                                  : "no host classes at " + _hostJar;
         return false;
+    }
+    const std::string content = directoryOf(_hostJar) + "/" + kContentDir;
+    if (isFile(content + "/" + kContentCatalogue)) {
+        _contentDir = realPath(content);
     }
     _libraryPath = linkedLibraryPath();
     if (_libraryPath.empty()) {
@@ -227,18 +265,9 @@ int Launcher::startHost() {
         glanport::log(LogPriority::Error, kTag, "%s: %s", _hostJar.c_str(), error.c_str());
         return kBadInput;
     }
-    const auto services =
-        _host->installServices(_options.services, _options.device.dpi, _options.device.tablet);
-    if (!services) {
-        glanport::log(LogPriority::Error, kTag, "the %s services cannot be installed",
-                      _options.services.c_str());
-        return kBadInput;
-    }
-    _services = *services;
-    int line = 0;
-    if (ScriptParser::usesHostCallLog(_steps, line) && _services != "recording") {
-        glanport::log(LogPriority::Error, kTag, "%s: line %d: host-call checks need --services recording",
-                      _options.scriptPath.c_str(), line);
+    const HostSetup setup{_services, _options.device, _options.headless, _options.dataDir, _contentDir};
+    if (!_host->installServices(setup)) {
+        glanport::log(LogPriority::Error, kTag, "the %s services cannot be installed", _services.c_str());
         return kBadInput;
     }
     glanport::log(LogPriority::Info, kTag, "host services: %s", _services.c_str());
@@ -307,7 +336,6 @@ bool Launcher::drawFrame(int frame) {
     if (_appEnded || _quitRequested) {
         return true;
     }
-    _host->onFrame(_clock->lastFrameSeconds());
     // The engine draws only inside its viewport; the rest of the surface (the bars of a letter-boxed
     // frame, everything after a context loss) would otherwise hold whatever was there before. In the
     // background nothing is drawn, so the last frame stays.
@@ -320,6 +348,10 @@ bool Launcher::drawFrame(int frame) {
     if (!_host->onDrawFrame()) {
         glanport::log(LogPriority::Error, kTag, "frame %d failed", frame);
         return false;
+    }
+    if (!_host->onFrame(_clock->lastFrameSeconds())) {
+        glanport::log(LogPriority::Info, kTag, "the app asked the host to end it at frame %d", frame);
+        _appEnded = true;
     }
     if (_script && !_script->afterFrame()) {
         return false;

@@ -48,6 +48,7 @@ public:
 private:
     int prepareInputs();
     bool resolveHostPaths(std::string& error);
+    bool chooseServices(std::string& error);
     bool openSurface();
     int startHost();
     int runFrames();
@@ -63,6 +64,8 @@ private:
     std::vector<ScriptStep> _steps;
     std::string _hostJar;
     std::string _libraryPath;
+    // Empty when no bundled content was built beside host.jar.
+    std::string _contentDir;
 
     std::unique_ptr<glanport::HeadlessGLContext> _headless;
     std::unique_ptr<SdlGLContext> _window;

@@ -11,29 +11,29 @@
 
 extern char** environ;
 
-namespace {
-
-std::string readAll(const std::string& path) {
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-}  // namespace
-
 std::string LauncherRun::launcherPath() {
     return PHONICS_LAUNCHER;
+}
+
+std::string LauncherRun::makeTempDir() {
+    char folder[] = "/tmp/phonics-e2e-XXXXXX";
+    return mkdtemp(folder) ? std::string(folder) : std::string();
 }
 
 LauncherResult LauncherRun::run(const std::vector<std::string>& args, const std::string& script,
                                 const std::vector<std::string>& prefix) {
     LauncherResult result;
-    char folder[] = "/tmp/phonics-e2e-XXXXXX";
-    if (!mkdtemp(folder)) {
+    result.outDir = makeTempDir();
+    if (result.outDir.empty()) {
         return result;
     }
-    result.outDir = folder;
     std::vector<std::string> command = prefix;
     command.push_back(launcherPath());
     command.insert(command.end(), args.begin(), args.end());
@@ -65,12 +65,12 @@ LauncherResult LauncherRun::run(const std::vector<std::string>& args, const std:
     int status = 0;
     waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.log = readAll(logPath);
+    result.log = readFile(logPath);
     return result;
 }
 
 PngSize readPngSize(const std::string& path) {
-    const std::string bytes = readAll(path);
+    const std::string bytes = readFile(path);
     const std::string signature("\x89PNG\r\n\x1a\n", 8);
     if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0) {
         return {};

@@ -22,7 +22,11 @@ public:
     static LauncherResult run(const std::vector<std::string>& args, const std::string& script = "",
                               const std::vector<std::string>& prefix = {});
     static std::string launcherPath();
+    // A fresh folder under /tmp for what outlives one run (a data directory); empty when none can be made.
+    static std::string makeTempDir();
 };
+
+std::string readFile(const std::string& path);
 
 struct PngSize {
     int width = 0;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/image/Image.h"
 #include "tests/e2e/LauncherRun.h"
@@ -18,10 +16,7 @@ std::vector<std::string> headless(std::vector<std::string> more) {
 }
 
 std::string hostCalls(const LauncherResult& result) {
-    std::ifstream in(result.outDir + "/host-calls.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFile(result.outDir + "/host-calls.txt");
 }
 
 glanport::Image decoded(const std::string& path) {
@@ -104,26 +99,32 @@ TEST(Launcher, BackgroundStopsTheAppAndForegroundResumesIt) {
     EXPECT_TRUE(result.logged("frames drawn: 30; director frames: 20")) << result.log;
 }
 
-TEST(Launcher, BackTheAppDoesNotUseLeavesIt) {
+// The app's first scene is an empty one: nothing in it takes the key pad, so Back reaches no delegate and
+// the host leaves the app, as a phone leaves an app whose screen ignores Back.
+TEST(Launcher, BackOnTheFirstSceneLeavesTheApp) {
     const LauncherResult result = LauncherRun::run(headless({"--frames", "100"}), "wait 5\nback\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    if (result.hasApp()) {
-        GTEST_SKIP() << "the app's first scene takes Back; this checks the entry without an app";
-    }
     EXPECT_TRUE(result.logged("D/main: Back key not used by the app")) << result.log;
     EXPECT_TRUE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
-    // Leaving sends the app to the background first, and the frame Back came before is never drawn.
-    EXPECT_TRUE(result.logged("pause: the app goes to the background")) << result.log;
+    // The frame Back came before is never drawn.
     EXPECT_TRUE(result.logged("frames drawn: 6; director frames: 5")) << result.log;
+    // Leaving sends the app to the background first.
+    if (result.hasApp()) {
+        // The app's background step takes the time it left at; nothing before it asks for the time.
+        const std::string calls = hostCalls(result);
+        const std::string leaving = "KivGameUtils.timeFrom1970()\n";
+        EXPECT_EQ(calls.find(leaving), calls.size() - leaving.size()) << calls;
+    } else {
+        EXPECT_TRUE(result.logged("pause: the app goes to the background")) << result.log;
+    }
 }
 
-TEST(Launcher, AppEndingBeforeTheScriptFailsTheRunNamingTheLineNotReached) {
+TEST(Launcher, AppLeftBeforeTheScriptEndsFailsTheRunNamingTheLineNotReached) {
     const LauncherResult result = LauncherRun::run(headless({}), "wait 2\nback\nwait 5\nscreenshot late\n");
-    if (result.hasApp()) {
-        GTEST_SKIP() << "the app's first scene takes Back; this checks the entry without an app";
-    }
     EXPECT_EQ(result.exitCode, 1) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
     EXPECT_TRUE(result.logged("before script line 3")) << result.log;
+    EXPECT_FALSE(readPngSize(result.outDir + "/late.png").width > 0) << "the screenshot after Back was taken";
 }
 
 TEST(Launcher, AHostCallCheckThatFailsFailsTheRun) {
@@ -180,7 +181,8 @@ TEST(Launcher, HelpListsTheOptions) {
     const LauncherResult result = LauncherRun::run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option :
-         {"--headless", "--script", "--size", "--lose-context-at", "--edition", "--env"}) {
+         {"--headless", "--realtime", "--frames", "--script", "--out", "--size", "--dpi", "--tablet",
+          "--lose-context-at", "--edition", "--env", "--services", "--data-dir", "--host-jar", "--library"}) {
         EXPECT_TRUE(result.logged(option)) << option;
     }
 }
@@ -219,18 +221,27 @@ TEST_P(LauncherLetterBox, PropertiesAreWrittenOnlyForFramesWiderThan16By9) {
 INSTANTIATE_TEST_SUITE_P(Frames, LauncherLetterBox,
                          ::testing::Values(LetterBoxCase{"phone", true}, LetterBoxCase{"hd", false}));
 
-TEST(LauncherWindow, RunsThirtyFramesInAWindowUnderXvfb) {
+class LauncherWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LauncherWindow, RunsThirtyFramesInAWindowUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed (./dev deps installs it)";
     }
+    const std::string services = GetParam();
+    std::vector<std::string> args{"--frames", "30", "--size", "640x480", "--services", services};
+    if (services == "desktop") {
+        args.insert(args.end(), {"--data-dir", LauncherRun::makeTempDir()});
+    }
     const LauncherResult result =
-        LauncherRun::run({"--frames", "30", "--size", "640x480", "--services", "recording"},
-                         "wait 5\ntap 0.5,0.5\nscreenshot window\n", {"xvfb-run", "-a"});
+        LauncherRun::run(args, "wait 5\ntap 0.5,0.5\nscreenshot window\n", {"xvfb-run", "-a"});
     ASSERT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: host services: " + services + "\n")) << result.log;
     EXPECT_TRUE(result.logged("frames drawn: 30")) << result.log;
     const PngSize size = readPngSize(result.outDir + "/window.png");
     EXPECT_EQ(size.width, 640);
     EXPECT_EQ(size.height, 480);
 }
+
+INSTANTIATE_TEST_SUITE_P(Services, LauncherWindow, ::testing::Values("recording", "desktop"));
 
 }  // namespace

@@ -1,72 +1,78 @@
 package wimblet;
 
-import java.lang.reflect.Method;
+import java.io.IOException;
+import java.nio.file.Paths;
+import wimblet.desktop.DesktopConfig;
+import wimblet.desktop.DesktopLog;
+import wimblet.desktop.DesktopServices;
+import wimblet.desktop.LocalContentServer;
 import wimblet.recording.Recorder;
 
 /**
  * What the desktop launcher asks of the Java side: which services serve the host classes, the device the run
- * pretends to be, the scripted answers of dialogs, and the host-call log. The single place that decides between
- * the desktop services and the recording ones.
+ * pretends to be, the bundled content service, the scripted answers of dialogs, and the host-call log. The single
+ * place that sets the host up for a launcher run.
  */
 public final class Launcher {
     public static final String DESKTOP = "desktop";
     public static final String RECORDING = "recording";
+    private static final String TAG = "Launcher";
 
-    private static final String DESKTOP_SERVICES = "wimblet.desktop.DesktopServices";
-    private static final String DESKTOP_CONFIG = "wimblet.desktop.DesktopConfig";
-
-    private static Object desktopServices;
-    private static Method desktopOnFrame;
+    private static DesktopServices desktopServices;
+    private static LocalContentServer contentServer;
+    private static volatile boolean endRequested;
     private static String installed = "";
     private static ScriptedAnswers answers;
 
     private Launcher() {}
 
     /**
-     * Installs the services a run asked for: "desktop", "recording", or "auto" (desktop where those classes are
-     * built in, recording otherwise). The device facts are answered from the given values either way.
+     * Installs the services a run asked for, "desktop" or "recording"; the device facts are answered from the given
+     * values either way. The desktop services keep their files in dataDir (empty: their default place) and, unless
+     * a content service is configured, download from a loopback server started on contentDir (empty: none).
      *
-     * @return the kind installed, or null when the desktop services were asked for and cannot be installed
+     * @return the kind installed, or null when the services cannot be installed
      */
-    public static String installServices(String choice, int dpi, boolean padSize) {
-        boolean wantDesktop = choice.equals(DESKTOP) || (choice.equals("auto") && desktopServicesPresent());
-        if (wantDesktop) {
-            if (!installDesktop(dpi, padSize)) {
+    public static String installServices(String choice, int dpi, boolean padSize, boolean headless, String dataDir,
+            String contentDir) {
+        if (choice.equals(DESKTOP)) {
+            if (!installDesktop(desktopConfig(dpi, padSize, headless, dataDir), contentDir)) {
                 return null;
             }
-            installed = DESKTOP;
-        } else {
+        } else if (choice.equals(RECORDING)) {
             installRecording(dpi, padSize);
-            installed = RECORDING;
+        } else {
+            DesktopLog.warn(TAG, "no services called \"" + choice + "\"");
+            return null;
         }
+        installed = choice;
+        endRequested = false;
         answers = ScriptedAnswers.install(installed.equals(RECORDING));
         return installed;
     }
 
-    /** The engine is about to draw a frame of dt seconds; services that keep time with the app advance. */
-    public static void onFrame(double dt) {
-        if (desktopOnFrame == null) {
-            return;
+    /**
+     * The engine drew a frame of dt seconds; services that keep time with the app advance.
+     *
+     * @return false once the app has asked the host to end it
+     */
+    public static boolean onFrame(double dt) {
+        if (desktopServices != null) {
+            desktopServices.onFrame(dt);
         }
-        try {
-            desktopOnFrame.invoke(desktopServices, dt);
-        } catch (ReflectiveOperationException failure) {
-            System.err.println("Launcher: desktop services frame step failed: " + failure);
-            desktopOnFrame = null;
-        }
+        return !endRequested;
     }
 
-    /** The run is over: services with threads or files of their own finish them. */
+    /** The run is over: downloads and the patcher stop, then the content server. */
     public static void shutdown() {
-        if (desktopServices instanceof AutoCloseable) {
-            try {
-                ((AutoCloseable) desktopServices).close();
-            } catch (Exception failure) {
-                System.err.println("Launcher: closing the desktop services failed: " + failure);
-            }
+        if (desktopServices != null) {
+            desktopServices.close();
+            desktopServices = null;
         }
-        desktopServices = null;
-        desktopOnFrame = null;
+        if (contentServer != null) {
+            contentServer.stop();
+            contentServer = null;
+        }
     }
 
     /** Every host call so far as the recording services describe it; null when they are not installed. */
@@ -85,31 +91,37 @@ public final class Launcher {
         return answers != null && answers.add(kind, values);
     }
 
-    private static boolean desktopServicesPresent() {
-        try {
-            Class.forName(DESKTOP_SERVICES);
-            return true;
-        } catch (ClassNotFoundException missing) {
-            return false;
+    // The launcher's device and surface win over a configuration file: they are what the library sees. A headless
+    // run has nobody to click a dialog, so dialogs answer from the configuration even where a display exists.
+    private static DesktopConfig desktopConfig(int dpi, boolean padSize, boolean headless, String dataDir) {
+        DesktopConfig config = DesktopConfig.fromSystemProperties()
+                .with("dpi", Integer.toString(dpi))
+                .with("pad.size", Boolean.toString(padSize));
+        if (headless) {
+            config = config.with("headless", "true");
         }
+        if (!dataDir.isEmpty()) {
+            config = config.with("data.dir", dataDir);
+        }
+        return config;
     }
 
-    private static boolean installDesktop(int dpi, boolean padSize) {
-        // The desktop configuration reads "phonics." system properties over its defaults, so the device the run
-        // pretends to be reaches the desktop device service without this class knowing its keys' types.
-        System.setProperty("phonics.dpi", Integer.toString(dpi));
-        System.setProperty("phonics.pad.size", Boolean.toString(padSize));
-        try {
-            Class<?> configClass = Class.forName(DESKTOP_CONFIG);
-            Object config = configClass.getMethod("fromSystemProperties").invoke(null);
-            Class<?> servicesClass = Class.forName(DESKTOP_SERVICES);
-            desktopServices = servicesClass.getMethod("install", configClass).invoke(null, config);
-            desktopOnFrame = servicesClass.getMethod("onFrame", double.class);
-            return true;
-        } catch (ReflectiveOperationException | LinkageError failure) {
-            System.err.println("Launcher: the desktop services cannot be installed: " + failure);
-            return false;
+    private static boolean installDesktop(DesktopConfig config, String contentDir) {
+        if (config.contentBase().isEmpty() && !contentDir.isEmpty()) {
+            try {
+                contentServer = LocalContentServer.start(Paths.get(contentDir), 0);
+            } catch (IOException failure) {
+                DesktopLog.warn(TAG, "the bundled content service cannot start: " + failure);
+                return false;
+            }
+            config = config.with("content.url", contentServer.baseUrl());
         }
+        DesktopLog.info(TAG, "data directory " + config.dataDir() + ", content service "
+                + (config.contentBase().isEmpty() ? "none" : config.contentBase()));
+        desktopServices = DesktopServices.install(config);
+        // Ending the app is the launcher's frame loop's business; the library asks on the engine thread.
+        desktopServices.utils().setTerminateHandler(() -> endRequested = true);
+        return true;
     }
 
     private static void installRecording(int dpi, boolean padSize) {

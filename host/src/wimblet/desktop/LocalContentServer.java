@@ -63,6 +63,7 @@ public final class LocalContentServer implements AutoCloseable {
     public void stop() {
         server.stop(0);
         executor.shutdownNow();
+        DesktopLog.info(TAG, "stopped serving " + root);
     }
 
     @Override
