@@ -50,6 +50,20 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The decoder takes only what the encoder writes, so every entry line of an accepted file must be
+// exactly the line the encoder writes for the entry it decoded to (order and repeats aside).
+void checkLinesAreCanonical(const std::string& text) {
+    const std::string header = std::string(SettingsFileFormat::kHeader) + "\n";
+    for (size_t start = header.size(); start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end + 1 - start);
+        Values entry;
+        FUZZ_CHECK(SettingsFileFormat::decode(header + line, entry) && entry.size() == 1);
+        FUZZ_CHECK(SettingsFileFormat::encode(entry) == header + line);
+        start = end + 1;
+    }
+}
+
 // Decodes, and returns whether the text was a settings file; checks the decoder's own promises.
 bool checkDecoder(const std::string& text, Values& decoded) {
     const Values sentinel = {{"untouched", "on failure"}};
@@ -61,6 +75,7 @@ bool checkDecoder(const std::string& text, Values& decoded) {
     Values again;
     FUZZ_CHECK(SettingsFileFormat::decode(SettingsFileFormat::encode(decoded), again));
     FUZZ_CHECK(again == decoded);
+    checkLinesAreCanonical(text);
     return true;
 }
 
