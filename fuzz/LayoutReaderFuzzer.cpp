@@ -7,13 +7,13 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/MemberVariableAssigner.h"
 #include "engine/layout/SelectorResolver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -57,11 +57,7 @@ void playEverything(Node* root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        setLogSink([](LogPriority, const std::string&, const std::string&) {});
-        return true;
-    }();
-    static_cast<void>(quiet);
+    fuzzsupport::silenceLogs();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     {

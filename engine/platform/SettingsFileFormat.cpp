@@ -99,6 +99,10 @@ bool SettingsFileFormat::decodeLine(const std::string& line, std::string& key, s
             if (i + 1 == line.size() || !unescape(line[++i], decoded))
                 return false;
             *field += decoded;
+        } else if (byte == '\r' || byte == '\0') {
+            // The encoder always escapes these; met raw, they are damage (a disk that lost power
+            // leaves runs of zero bytes), and a value read through them would be silently wrong.
+            return false;
         } else {
             *field += byte;
         }

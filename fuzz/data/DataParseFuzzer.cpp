@@ -6,12 +6,10 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "engine/base/Log.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    static const bool quiet =
-        (glanport::setLogSink([](glanport::LogPriority, const std::string&, const std::string&) {}), true);
-    (void)quiet;
+    fuzzsupport::silenceLogs();
     const std::string text(reinterpret_cast<const char*>(bytes), size);
     DataManager* data = DataManager::shareInstance();
     data->parseData(text);

@@ -142,6 +142,7 @@ TEST_F(UserDefaultTest, ACorruptFileReadsAsEmptyAndIsKeptAside) {
         header + "bad\\qescape=v\n",
         header + "dangling=escape\\\n",
         header + "k=v=w\n",
+        header + std::string("sound=tr\0\0\0\n", 12),
         "other-format 2\nsound=true\n",
     };
     for (const std::string& contents : cases) {
@@ -228,6 +229,16 @@ TEST(SettingsFileFormat, EscapesOnlyWhatWouldBreakALine) {
     std::map<std::string, std::string> decoded;
     ASSERT_TRUE(SettingsFileFormat::decode(SettingsFileFormat::encode(values), decoded));
     EXPECT_EQ(decoded, values);
+}
+
+TEST(SettingsFileFormat, RawBytesThatTheEncoderEscapesAreRejected) {
+    const std::string header = std::string(SettingsFileFormat::kHeader) + "\n";
+    for (const std::string& line : {std::string("k\0\0=v\n", 6), std::string("k=v\0\n", 5),
+                                    std::string("k\r=v\n"), std::string("k=v\r\n")}) {
+        std::map<std::string, std::string> values = {{"keep", "me"}};
+        EXPECT_FALSE(SettingsFileFormat::decode(header + line, values)) << line;
+        EXPECT_EQ(values, (std::map<std::string, std::string>{{"keep", "me"}})) << line;
+    }
 }
 
 TEST(SettingsFileFormat, RejectedTextLeavesTheValuesUntouched) {
