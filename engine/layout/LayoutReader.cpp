@@ -19,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeCreate.h"
+#include "engine/sprite/Sprite.h"
 
 namespace glanport {
 
@@ -461,6 +462,10 @@ void LayoutReader::readTrack(const Json::Value& keyframes, const std::string& pr
     TimelineTrack::Property property = TimelineTrack::Property::Position;
     if (!TimelineTrack::propertyFromName(propertyName, &property) || !keyframes.isArray()) {
         warn("keyframes of \"" + propertyName + "\" skipped: not an animated property, or not an array");
+        return;
+    }
+    if (TimelineTrack::needsSprite(property) && !dynamic_cast<Sprite*>(node)) {
+        warn("keyframes of \"" + propertyName + "\" skipped: only a sprite has a picture");
         return;
     }
     LayoutValues::PositionType positionType = LayoutValues::PositionType::Points;

@@ -2,6 +2,9 @@
 
 #include <json/value.h>
 
+#include "engine/layout/LayoutPictures.h"
+#include "engine/sprite/SpriteFrame.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,39 @@ const std::pair<const char*, LayoutValues::PositionType> kPositionTypes[] = {
     {"fromBottomLeft", LayoutValues::PositionType::FromBottomLeft},
     {"fromBottomRight", LayoutValues::PositionType::FromBottomRight},
 };
+
+const std::pair<const char*, LayoutValues::SizeType> kSizeTypes[] = {
+    {"points", LayoutValues::SizeType::Points},
+    {"percent", LayoutValues::SizeType::Percent},
+};
+
+const std::pair<const char*, BlendFunc> kBlendPresets[] = {
+    {"premultiplied", BlendFunc::premultiplied()},
+    {"straight", BlendFunc::straight()},
+    {"additive", BlendFunc::additive()},
+};
+
+const std::pair<const char*, GLenum> kBlendFactors[] = {
+    {"zero", GL_ZERO},          {"one", GL_ONE},
+    {"srcColor", GL_SRC_COLOR}, {"oneMinusSrcColor", GL_ONE_MINUS_SRC_COLOR},
+    {"srcAlpha", GL_SRC_ALPHA}, {"oneMinusSrcAlpha", GL_ONE_MINUS_SRC_ALPHA},
+    {"dstAlpha", GL_DST_ALPHA}, {"oneMinusDstAlpha", GL_ONE_MINUS_DST_ALPHA},
+    {"dstColor", GL_DST_COLOR}, {"oneMinusDstColor", GL_ONE_MINUS_DST_COLOR},
+};
+
+// `count` whole numbers 0..255.
+bool readChannels(const Json::Value& value, Json::ArrayIndex count, uint8_t* channels) {
+    if (!value.isArray() || value.size() != count) {
+        return false;
+    }
+    for (Json::ArrayIndex i = 0; i < count; ++i) {
+        if (!value[i].isInt() || value[i].asInt() < 0 || value[i].asInt() > 255) {
+            return false;
+        }
+        channels[i] = static_cast<uint8_t>(value[i].asInt());
+    }
+    return true;
+}
 
 std::string rangeText(double min, double max) {
     char text[96];
@@ -106,19 +142,38 @@ bool LayoutValues::readScale(const Json::Value& value, Vec2* out, std::string* e
 }
 
 bool LayoutValues::readColor(const Json::Value& value, Color3B* out, std::string* error) {
-    if (!value.isArray() || value.size() != 3) {
+    uint8_t channels[3] = {0, 0, 0};
+    if (!readChannels(value, 3, channels)) {
         *error = "expected [r, g, b] with whole numbers 0 to 255";
         return false;
     }
-    uint8_t channels[3] = {0, 0, 0};
-    for (Json::ArrayIndex i = 0; i < 3; ++i) {
-        if (!value[i].isInt() || value[i].asInt() < 0 || value[i].asInt() > 255) {
-            *error = "expected [r, g, b] with whole numbers 0 to 255";
-            return false;
-        }
-        channels[i] = static_cast<uint8_t>(value[i].asInt());
-    }
     *out = Color3B(channels[0], channels[1], channels[2]);
+    return true;
+}
+
+bool LayoutValues::readColor4(const Json::Value& value, Color4B* out, std::string* error) {
+    uint8_t channels[4] = {0, 0, 0, 0};
+    if (!readChannels(value, 4, channels)) {
+        *error = "expected [r, g, b, a] with whole numbers 0 to 255";
+        return false;
+    }
+    *out = Color4B(channels[0], channels[1], channels[2], channels[3]);
+    return true;
+}
+
+bool LayoutValues::readBlendFunc(const Json::Value& value, BlendFunc* out, std::string* error) {
+    if (!value.isArray()) {
+        return readChoice(value, kBlendPresets, out, error);
+    }
+    BlendFunc blend;
+    if (value.size() != 2 || !readChoice(value[0], kBlendFactors, &blend.source, error) ||
+        !readChoice(value[1], kBlendFactors, &blend.destination, error)) {
+        *error =
+            "expected \"premultiplied\", \"straight\", \"additive\" or [source, destination] factor "
+            "names";
+        return false;
+    }
+    *out = blend;
     return true;
 }
 
@@ -131,31 +186,15 @@ bool LayoutValues::readPositionType(const Json::Value& value, PositionType* out,
         *out = PositionType::Points;
         return true;
     }
-    if (value.isString()) {
-        for (const auto& entry : kPositionTypes) {
-            if (value.asString() == entry.first) {
-                *out = entry.second;
-                return true;
-            }
-        }
-    }
-    *error =
-        "expected \"points\", \"percent\", \"fromTopLeft\", \"fromTopRight\", \"fromBottomLeft\" or "
-        "\"fromBottomRight\"";
-    return false;
+    return readChoice(value, kPositionTypes, out, error);
 }
 
 bool LayoutValues::readSizeType(const Json::Value& value, SizeType* out, std::string* error) {
-    if (value.isNull() || (value.isString() && value.asString() == "points")) {
+    if (value.isNull()) {
         *out = SizeType::Points;
         return true;
     }
-    if (value.isString() && value.asString() == "percent") {
-        *out = SizeType::Percent;
-        return true;
-    }
-    *error = "expected \"points\" or \"percent\"";
-    return false;
+    return readChoice(value, kSizeTypes, out, error);
 }
 
 Vec2 LayoutValues::positionInPoints(const Vec2& value, PositionType type, const Size& parentSize) {
@@ -238,6 +277,19 @@ bool LayoutValues::readKeyframeValue(const Json::Value& value, TimelineTrack::Pr
                 return false;
             }
             result.v[0] = visible ? 1.0f : 0.0f;
+            break;
+        }
+        case TimelineTrack::Property::SpriteFrame:
+        case TimelineTrack::Property::Picture: {
+            SpriteFrame* frame = LayoutPictures::readFrame(value,
+                                                           property == TimelineTrack::Property::Picture
+                                                               ? LayoutPictures::Source::File
+                                                               : LayoutPictures::Source::FrameName,
+                                                           error);
+            if (!frame) {
+                return false;
+            }
+            result.frame = RetainPtr<SpriteFrame>(frame);
             break;
         }
     }

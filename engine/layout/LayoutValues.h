@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "engine/base/Color.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/layout/TimelineTrack.h"
+#include "engine/renderer/BlendFunc.h"
 
 namespace Json {
 class Value;
@@ -41,8 +44,34 @@ public:
     static bool readScale(const Json::Value& value, Vec2* out, std::string* error);
     // [r, g, b], integers 0..255.
     static bool readColor(const Json::Value& value, Color3B* out, std::string* error);
+    // [r, g, b, a], integers 0..255.
+    static bool readColor4(const Json::Value& value, Color4B* out, std::string* error);
     // 0..255.
     static bool readOpacity(const Json::Value& value, float* out, std::string* error);
+    // "premultiplied", "straight", "additive", or [source, destination] with factor names such as "one"
+    // and "oneMinusSrcAlpha".
+    static bool readBlendFunc(const Json::Value& value, BlendFunc* out, std::string* error);
+
+    // One of the names of `choices`.
+    template <class T, size_t N>
+    static bool readChoice(const Json::Value& value, const std::pair<const char*, T> (&choices)[N], T* out,
+                           std::string* error) {
+        std::string text;
+        if (readString(value, &text, error)) {
+            for (const auto& choice : choices) {
+                if (text == choice.first) {
+                    *out = choice.second;
+                    return true;
+                }
+            }
+        }
+        *error = "expected ";
+        for (size_t i = 0; i < N; ++i) {
+            *error +=
+                std::string(i == 0 ? "" : (i + 1 == N ? " or " : ", ")) + "\"" + choices[i].first + "\"";
+        }
+        return false;
+    }
 
     // A missing type (null) is Points.
     static bool readPositionType(const Json::Value& value, PositionType* out, std::string* error);
@@ -51,6 +80,8 @@ public:
     static Size sizeInPoints(const Vec2& value, SizeType type, const Size& parentSize);
 
     // A keyframe's "value" for a property; positions are measured as the node's own position is.
+    // Pictures ("picture", "spriteFrame") are looked up here, once, so that playing a timeline never
+    // touches files.
     static bool readKeyframeValue(const Json::Value& value, TimelineTrack::Property property,
                                   PositionType positionType, const Size& parentSize, KeyframeValue* out,
                                   std::string* error);

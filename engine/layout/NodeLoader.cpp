@@ -120,9 +120,26 @@ bool NodeLoader::handleCommonProperty(Node* node, const LayoutProperty& property
         return false;
     }
     if (!valid) {
-        reader->warn("property \"" + name + "\" ignored: " + error);
+        warnIgnored(reader, name, error);
     }
     return true;
+}
+
+bool NodeLoader::readBlendFuncOf(const Json::Value& properties, LayoutReader* reader, BlendFunc* out) {
+    const Json::Value& value = LayoutValues::member(properties, "blendFunc");
+    std::string error;
+    if (value.isNull()) {
+        return false;
+    }
+    if (!LayoutValues::readBlendFunc(value, out, &error)) {
+        warnIgnored(reader, "blendFunc", error);
+        return false;
+    }
+    return true;
+}
+
+void NodeLoader::warnIgnored(LayoutReader* reader, const std::string& name, const std::string& error) {
+    reader->warn("property \"" + name + "\" ignored: " + error);
 }
 
 }  // namespace glanport

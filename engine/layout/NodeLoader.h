@@ -4,6 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
+#include "engine/renderer/BlendFunc.h"
 
 namespace Json {
 class Value;
@@ -51,6 +52,10 @@ public:
 protected:
     // The properties of every node; false when the name is not one of them.
     bool handleCommonProperty(Node* node, const LayoutProperty& property, LayoutReader* reader);
+    // Logs a property whose value could not be used; the node keeps its default.
+    static void warnIgnored(LayoutReader* reader, const std::string& name, const std::string& error);
+    // The "blendFunc" of `properties`; false when there is none or it is unusable (logged).
+    static bool readBlendFuncOf(const Json::Value& properties, LayoutReader* reader, BlendFunc* out);
 };
 
 }  // namespace glanport

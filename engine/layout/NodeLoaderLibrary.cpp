@@ -1,8 +1,14 @@
 #include "engine/layout/NodeLoaderLibrary.h"
 
 #include "engine/base/Log.h"
+#include "engine/layout/LabelLoader.h"
+#include "engine/layout/LayerColorLoader.h"
 #include "engine/layout/LayerLoader.h"
+#include "engine/layout/MenuItemImageLoader.h"
+#include "engine/layout/MenuLoader.h"
 #include "engine/layout/NodeLoader.h"
+#include "engine/layout/ParticleSystemLoader.h"
+#include "engine/layout/SpriteLoader.h"
 #include "engine/layout/SubLayoutLoader.h"
 #include "engine/scene/NodeCreate.h"
 
@@ -37,6 +43,12 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("Node", NodeLoader::create());
     registerNodeLoader("Layer", LayerLoader::create());
     registerNodeLoader("SubLayout", SubLayoutLoader::create());
+    registerNodeLoader("Sprite", SpriteLoader::create());
+    registerNodeLoader("LayerColor", LayerColorLoader::create());
+    registerNodeLoader("Label", LabelLoader::create());
+    registerNodeLoader("Menu", MenuLoader::create());
+    registerNodeLoader("MenuItemImage", MenuItemImageLoader::create());
+    registerNodeLoader("ParticleSystem", ParticleSystemLoader::create());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {

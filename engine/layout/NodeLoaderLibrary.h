@@ -22,7 +22,8 @@ public:
     ~NodeLoaderLibrary() override;
     bool init() { return true; }
 
-    // "Node", "Layer" and "SubLayout".
+    // "Node", "Layer", "SubLayout", "Sprite", "LayerColor", "Label", "Menu", "MenuItemImage" and
+    // "ParticleSystem".
     void registerDefaultNodeLoaders();
     // Retained; replaces (and releases) a loader registered under the same name. A null loader or an empty
     // name is logged and ignored.

@@ -6,6 +6,7 @@
 
 #include "engine/base/FrameTime.h"
 #include "engine/scene/Node.h"
+#include "engine/sprite/Sprite.h"
 
 namespace glanport {
 
@@ -15,7 +16,8 @@ const std::pair<const char*, TimelineTrack::Property> kPropertyNames[] = {
     {"position", TimelineTrack::Property::Position}, {"scale", TimelineTrack::Property::Scale},
     {"rotation", TimelineTrack::Property::Rotation}, {"skew", TimelineTrack::Property::Skew},
     {"opacity", TimelineTrack::Property::Opacity},   {"color", TimelineTrack::Property::Color},
-    {"visible", TimelineTrack::Property::Visible},
+    {"visible", TimelineTrack::Property::Visible},   {"spriteFrame", TimelineTrack::Property::SpriteFrame},
+    {"picture", TimelineTrack::Property::Picture},
 };
 
 uint8_t toByte(float value) {
@@ -64,6 +66,14 @@ const char* TimelineTrack::nameOf(Property property) {
     return "?";
 }
 
+bool TimelineTrack::isDiscrete(Property property) {
+    return property == Property::Visible || needsSprite(property);
+}
+
+bool TimelineTrack::needsSprite(Property property) {
+    return property == Property::SpriteFrame || property == Property::Picture;
+}
+
 TimelineTrack::TimelineTrack(Property property, std::vector<Keyframe> keyframes)
     : _property(property), _keyframes(std::move(keyframes)) {
     std::stable_sort(_keyframes.begin(), _keyframes.end(),
@@ -83,8 +93,7 @@ KeyframeValue TimelineTrack::valueAt(double time) const {
         return from.value;
     }
     const Keyframe& to = _keyframes[current + 1];
-    // Visibility has no in-between: it switches when the next keyframe is reached.
-    if (_property == Property::Visible) {
+    if (isDiscrete(_property)) {
         return from.value;
     }
     const double span = static_cast<double>(to.time) - from.time;
@@ -156,6 +165,16 @@ KeyframeValue TimelineTrack::readValue(const Node* node, Property property, cons
         case Property::Visible:
             value.v[0] = node->isVisible() ? 1.0f : 0.0f;
             break;
+        case Property::SpriteFrame:
+        case Property::Picture: {
+            // A tween holds the picture the sprite shows until the first keyframe is reached.
+            auto* sprite = dynamic_cast<const Sprite*>(node);
+            if (sprite && sprite->getTexture()) {
+                value.frame = RetainPtr<SpriteFrame>(
+                    SpriteFrame::create(sprite->getTexture(), sprite->getTextureRect()));
+            }
+            break;
+        }
     }
     return value;
 }
@@ -197,6 +216,18 @@ void TimelineTrack::applyValue(Node* node, Property property, const KeyframeValu
             // the timeline makes.
             if (node->isVisible() != visible) {
                 node->setVisible(visible);
+            }
+            break;
+        }
+        case Property::SpriteFrame:
+        case Property::Picture: {
+            auto* sprite = dynamic_cast<Sprite*>(node);
+            SpriteFrame* frame = value.frame.get();
+            // The track is applied every frame; a sprite already showing the frame is left alone.
+            if (sprite && frame &&
+                (sprite->getTexture() != frame->getTexture() ||
+                 !(sprite->getTextureRect() == frame->getRect()))) {
+                sprite->setSpriteFrame(frame);
             }
             break;
         }

@@ -6,14 +6,18 @@
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
 #include "engine/layout/Easing.h"
+#include "engine/layout/RetainPtr.h"
+#include "engine/sprite/SpriteFrame.h"
 
 namespace glanport {
 
 class Node;
 
 // Up to three numbers; how many a property uses is fixed by the property (colour 3, position 2, ...).
+// Picture properties carry the frame they show instead (null: leave the picture as it is).
 struct KeyframeValue {
     float v[3] = {0.0f, 0.0f, 0.0f};
+    RetainPtr<SpriteFrame> frame;
 };
 
 struct Keyframe {
@@ -26,7 +30,8 @@ struct Keyframe {
 // The keyframes of one property of one node in one timeline, sorted by time.
 class TimelineTrack {
 public:
-    enum class Property { Position, Scale, Rotation, Skew, Opacity, Color, Visible };
+    // SpriteFrame and Picture change a sprite's picture; nodes of other kinds ignore them.
+    enum class Property { Position, Scale, Rotation, Skew, Opacity, Color, Visible, SpriteFrame, Picture };
 
     // The values a retargeted motion is played relative to: keyframe positions, rotations and skews are
     // added to them, scales, opacities (of 255) and colours (of 255 per channel) multiply them.
@@ -45,6 +50,10 @@ public:
 
     static bool propertyFromName(const std::string& name, Property* property);
     static const char* nameOf(Property property);
+    // Properties without in-between values: they switch when their next keyframe is reached.
+    static bool isDiscrete(Property property);
+    // Properties only a sprite has.
+    static bool needsSprite(Property property);
 
     TimelineTrack(Property property, std::vector<Keyframe> keyframes);
 

@@ -49,6 +49,18 @@ bool ParticleSystem::initWithTotalParticles(int totalParticles) {
     return true;
 }
 
+void ParticleSystem::setTotalParticles(int totalParticles) {
+    if (totalParticles < 1) {
+        log(LogPriority::Warn, "ParticleSystem", "setTotalParticles: %d ignored", totalParticles);
+        return;
+    }
+    _totalParticles = totalParticles;
+    if (_particles.size() > static_cast<size_t>(totalParticles)) {
+        _particles.resize(static_cast<size_t>(totalParticles));
+    }
+    _particles.reserve(static_cast<size_t>(totalParticles));
+}
+
 void ParticleSystem::setTexture(Texture2D* texture) {
     if (texture) {
         texture->retain();

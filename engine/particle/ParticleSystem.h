@@ -29,22 +29,37 @@ public:
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _texture; }
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
+    const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
     // Seconds of emission; kDurationInfinity emits until stopSystem().
     void setDuration(float seconds) { _duration = seconds; }
     float getDuration() const { return _duration; }
     // Particles per second.
     void setEmissionRate(float rate) { _emissionRate = rate; }
+    float getEmissionRate() const { return _emissionRate; }
     void setLife(float seconds, float variance = 0.0f);
+    float getLife() const { return _life; }
+    float getLifeVariance() const { return _lifeVariance; }
     void setSpeed(float pointsPerSecond, float variance = 0.0f);
+    float getSpeed() const { return _speed; }
+    float getSpeedVariance() const { return _speedVariance; }
     // Degrees, counter-clockwise from the positive x axis.
     void setAngle(float degrees, float variance = 0.0f);
+    float getAngle() const { return _angle; }
+    float getAngleVariance() const { return _angleVariance; }
     void setGravity(const Vec2& gravity) { _gravity = gravity; }
+    const Vec2& getGravity() const { return _gravity; }
     void setStartColor(const Color4F& color) { _startColor = color; }
+    const Color4F& getStartColor() const { return _startColor; }
     void setEndColor(const Color4F& color) { _endColor = color; }
+    const Color4F& getEndColor() const { return _endColor; }
     void setStartSize(float size, float variance = 0.0f);
+    float getStartSize() const { return _startSize; }
+    float getStartSizeVariance() const { return _startSizeVariance; }
     void setEndSize(float size) { _endSize = size; }
+    float getEndSize() const { return _endSize; }
     void setSeed(uint32_t seed);
+    uint32_t getSeed() const { return _seed; }
 
     // Starts emitting from the beginning: live particles are dropped, time and randomness start over.
     void resetSystem();
@@ -53,6 +68,8 @@ public:
     bool isActive() const { return _active; }
     size_t getParticleCount() const { return _particles.size(); }
     int getTotalParticles() const { return _totalParticles; }
+    // Below 1 is refused (logged); the particles beyond a smaller count are dropped.
+    void setTotalParticles(int totalParticles);
 
     void onEnter() override;
     void onExit() override;
