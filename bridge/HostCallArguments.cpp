@@ -1,56 +1,92 @@
 #include "bridge/HostCallArguments.h"
 
+#include <string_view>
+
 #include "engine/jni/JavaStrings.h"
 
 namespace {
 
 constexpr const char* kStringType = "Ljava/lang/String;";
 
+// Takes prefix off the front of text when text starts with it.
+bool consume(std::string_view& text, std::string_view prefix) {
+    if (text.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
 }  // namespace
 
 HostCallArguments::~HostCallArguments() {
-    for (jobject ref : _localRefs) {
-        _env->DeleteLocalRef(ref);
+    for (size_t i = 0; i < _localRefCount; ++i) {
+        _env->DeleteLocalRef(_localRefs[i]);
     }
 }
 
+bool HostCallArguments::match(const char* signature, const char* returnType) const {
+    if (_overflow || !signature || !returnType) {
+        return false;
+    }
+    std::string_view rest(signature);
+    if (!consume(rest, "(")) {
+        return false;
+    }
+    for (size_t i = 0; i < _count; ++i) {
+        if (!consume(rest, _types[i])) {
+            return false;
+        }
+    }
+    return consume(rest, ")") && rest == returnType;
+}
+
 std::string HostCallArguments::signatureReturning(const char* returnType) const {
-    return "(" + _parameterTypes + ")" + returnType;
+    std::string signature = "(";
+    for (size_t i = 0; i < _count; ++i) {
+        signature += _types[i];
+    }
+    return signature + (_overflow ? "..." : "") + ")" + returnType;
+}
+
+void HostCallArguments::push(jvalue value, const char* type) {
+    if (_count == kMaxArguments) {
+        _overflow = true;
+        return;
+    }
+    _values[_count] = value;
+    _types[_count] = type;
+    ++_count;
 }
 
 void HostCallArguments::addBoolean(bool value) {
     jvalue v;
     v.z = value ? JNI_TRUE : JNI_FALSE;
-    _values.push_back(v);
-    _parameterTypes += 'Z';
+    push(v, "Z");
 }
 
 void HostCallArguments::addInt(int32_t value) {
     jvalue v;
     v.i = value;
-    _values.push_back(v);
-    _parameterTypes += 'I';
+    push(v, "I");
 }
 
 void HostCallArguments::addLong(int64_t value) {
     jvalue v;
     v.j = value;
-    _values.push_back(v);
-    _parameterTypes += 'J';
+    push(v, "J");
 }
 
 void HostCallArguments::addFloat(float value) {
     jvalue v;
     v.f = value;
-    _values.push_back(v);
-    _parameterTypes += 'F';
+    push(v, "F");
 }
 
 void HostCallArguments::addDouble(double value) {
     jvalue v;
     v.d = value;
-    _values.push_back(v);
-    _parameterTypes += 'D';
+    push(v, "D");
 }
 
 void HostCallArguments::addString(const std::string& value) {
@@ -66,11 +102,11 @@ void HostCallArguments::addCString(const char* value) {
 }
 
 void HostCallArguments::addObject(jobject value) {
+    // Kept for deletion even when it cannot be passed, so no reference outlives the call.
+    if (value && _localRefCount < kMaxArguments) {
+        _localRefs[_localRefCount++] = value;
+    }
     jvalue v;
     v.l = value;
-    _values.push_back(v);
-    if (value) {
-        _localRefs.push_back(value);
-    }
-    _parameterTypes += kStringType;
+    push(v, kStringType);
 }

@@ -4,17 +4,21 @@
 // strings (standard UTF-8 made safe for the VM), and every local reference made here is deleted when the
 // arguments go out of scope, so a long run of calls never fills the thread's local reference table. The JNI
 // type letters of the arguments are collected as well: a call whose arguments do not match its method's
-// signature is refused, since the VM would read garbage otherwise.
+// signature is refused, since the VM would read garbage otherwise. Host calls are made every frame, so the
+// arguments live in the object itself and the check builds no string: a call allocates nothing here.
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 class HostCallArguments {
 public:
+    // More than any host method takes.
+    static constexpr size_t kMaxArguments = 8;
+
     explicit HostCallArguments(JNIEnv* env) : _env(env) {}
     HostCallArguments(const HostCallArguments&) = delete;
     HostCallArguments& operator=(const HostCallArguments&) = delete;
@@ -48,7 +52,9 @@ public:
 
     // True when a string could not be made (the VM is out of memory and has an error pending).
     bool failed() const { return _failed; }
-    const jvalue* values() const { return _values.data(); }
+    const jvalue* values() const { return _values; }
+    // Whether a method of this signature takes these arguments and returns returnType.
+    bool match(const char* signature, const char* returnType) const;
     // The JNI signature a method taking these arguments and returning returnType has, e.g.
     // "(Ljava/lang/String;I)Z".
     std::string signatureReturning(const char* returnType) const;
@@ -62,10 +68,16 @@ private:
     void addString(const std::string& value);
     void addCString(const char* value);
     void addObject(jobject value);
+    void push(jvalue value, const char* type);
 
     JNIEnv* _env;
-    std::vector<jvalue> _values;
-    std::vector<jobject> _localRefs;
-    std::string _parameterTypes;
+    jvalue _values[kMaxArguments] = {};
+    // The JNI type of each argument, e.g. "I" or "Ljava/lang/String;".
+    const char* _types[kMaxArguments] = {};
+    size_t _count = 0;
+    // Set by an argument beyond kMaxArguments; no signature matches then.
+    bool _overflow = false;
+    jobject _localRefs[kMaxArguments] = {};
+    size_t _localRefCount = 0;
     bool _failed = false;
 };

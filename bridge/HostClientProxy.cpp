@@ -14,6 +14,11 @@ constexpr const char* kClassPath = "wimblet/common/HostClientProxy";
 
 }  // namespace
 
+void STATICCALL_sendMessageToHost(const char* key, const char* value) {
+    HostStaticCall(kTag, kClassPath, "onMessageFromClient", "(Ljava/lang/String;Ljava/lang/String;)V")
+        .callVoid(key, value);
+}
+
 HostClientProxy* HostClientProxy::sharedInstance() {
     static HostClientProxy* instance = new HostClientProxy();
     return instance;
@@ -28,8 +33,7 @@ void HostClientProxy::removeHandler(HostClientProxyHandler* handler) {
 }
 
 void HostClientProxy::sendMessageToHost(const char* key, const char* value) {
-    HostStaticCall(kTag, kClassPath, "onMessageFromClient", "(Ljava/lang/String;Ljava/lang/String;)V")
-        .callVoid(key, value);
+    STATICCALL_sendMessageToHost(key, value);
 }
 
 void HostClientProxy::sendMessageToClient(const char* key, const char* value) {

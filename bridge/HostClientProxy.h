@@ -23,3 +23,5 @@ private:
 
     HandlerSet<HostClientProxyHandler> _handlers;
 };
+
+void STATICCALL_sendMessageToHost(const char* key, const char* value);

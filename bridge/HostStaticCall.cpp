@@ -49,13 +49,13 @@ bool HostStaticCall::begin(const char* classPath, const char* method, const char
         logEnvFailure(_tag, status);
         return false;
     }
-    jclass classRef = JavaVMAccess::findClass(env, classPath);
+    jclass classRef = nullptr;
+    jmethodID methodId = JavaVMAccess::findStaticMethodId(env, classPath, method, signature, &classRef);
     if (!classRef) {
         glanport::log(LogPriority::Debug, _tag, "Failed to find class of %s",
                       classPath ? classPath : "(null)");
         return false;
     }
-    jmethodID methodId = JavaVMAccess::findStaticMethodId(env, classPath, method, signature);
     if (!methodId) {
         glanport::log(LogPriority::Debug, _tag, "Failed to find static method id of %s", _method);
         return false;
@@ -81,10 +81,9 @@ bool HostStaticCall::beginWithEngineLookup(const char* classPath, const char* me
 }
 
 bool HostStaticCall::checkArguments(const HostCallArguments& arguments, const char* returnType) const {
-    const std::string expected = arguments.signatureReturning(returnType);
-    if (expected != _signature) {
+    if (!arguments.match(_signature, returnType)) {
         glanport::log(LogPriority::Error, _tag, "Call of %s%s refused: its arguments make %s", _method,
-                      _signature, expected.c_str());
+                      _signature, arguments.signatureReturning(returnType).c_str());
         return false;
     }
     if (arguments.failed()) {
@@ -98,9 +97,9 @@ bool HostStaticCall::succeeded() const {
     return !JavaVMAccess::clearException(_ref.env, _tag, _method);
 }
 
-void HostStaticCall::invokeVoid(const HostCallArguments& arguments) {
+bool HostStaticCall::invokeVoid(const HostCallArguments& arguments) {
     _ref.env->CallStaticVoidMethodA(_ref.classRef, _ref.methodId, arguments.values());
-    succeeded();
+    return succeeded();
 }
 
 bool HostStaticCall::invoke(const HostCallArguments& arguments, bool fallback) {

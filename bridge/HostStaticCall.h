@@ -34,12 +34,12 @@ public:
     bool beginWithEngineLookup(const char* classPath, const char* method, const char* signature);
     bool ready() const { return _ref.methodId != nullptr; }
 
+    // True when the host method ran and returned normally, for callers that must undo what they prepared for
+    // a call the host never received.
     template <typename... Args>
-    void callVoid(const Args&... args) {
+    bool callVoid(const Args&... args) {
         HostCallArguments arguments(_ref.env);
-        if (prepare(arguments, "V", args...)) {
-            invokeVoid(arguments);
-        }
+        return prepare(arguments, "V", args...) && invokeVoid(arguments);
     }
 
     // R is one of bool, int32_t, int64_t, float, double, std::string or std::vector<std::string> (a
@@ -89,6 +89,8 @@ public:
 private:
     template <typename... Args>
     bool prepare(HostCallArguments& arguments, const char* returnType, const Args&... args) {
+        static_assert(sizeof...(Args) <= HostCallArguments::kMaxArguments,
+                      "too many arguments for a host call");
         if (!ready()) {
             return false;
         }
@@ -108,7 +110,7 @@ private:
     // After the call: logs and clears a pending exception; true when the result may be used.
     bool succeeded() const;
 
-    void invokeVoid(const HostCallArguments& arguments);
+    bool invokeVoid(const HostCallArguments& arguments);
     bool invoke(const HostCallArguments& arguments, bool fallback);
     int32_t invoke(const HostCallArguments& arguments, int32_t fallback);
     int64_t invoke(const HostCallArguments& arguments, int64_t fallback);

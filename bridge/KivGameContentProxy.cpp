@@ -35,6 +35,43 @@ int64_t byteCountToHost(uint64_t count) {
 
 }  // namespace
 
+bool KivGCPDownloadJNI(const char* url, const char* checksum, bool flag) {
+    return hostCall("download", "(Ljava/lang/String;Ljava/lang/String;Z)Z").callBool(url, checksum, flag);
+}
+
+bool KivGCPCancelDownloadJNI(const char* url) {
+    return hostCall("cancelDownload", "(Ljava/lang/String;)Z").callBool(url);
+}
+
+std::string KivGCPGetFilePathFromUrlJNI(const char* url) {
+    return hostCall("getFilePathFromUrl", "(Ljava/lang/String;)Ljava/lang/String;").callString(url);
+}
+
+int KivGCPGetContentSizeJNI(const char* url) {
+    return hostCall("getContentSize", "(Ljava/lang/String;)I").callInt(url);
+}
+
+int KivGCPGetDownloadedSizeJNI(const char* url) {
+    // The host method's name is spelt this way.
+    return hostCall("getDonwloadedSize", "(Ljava/lang/String;)I").callInt(url);
+}
+
+bool KivGCPDeleteFileJNI(const char* url) {
+    return hostCall("deleteFile", "(Ljava/lang/String;)Z").callBool(url);
+}
+
+void KivGCPSetHandlerCallbackFrequencyJNI(int frequency) {
+    hostCall("setHandlerCallbackFrequency", "(I)V").callVoid(frequency);
+}
+
+uint64_t KivGCPGetFreeSpaceJNI() {
+    return byteCountFromHost(hostCall("getFreeSpace", "()J").callLong());
+}
+
+bool KivGCPCheckFreeSpaceJNI(uint64_t bytes) {
+    return hostCall("checkFreeSpace", "(J)Z").callBool(byteCountToHost(bytes));
+}
+
 KivGameContentProxy* KivGameContentProxy::sharedInstance() {
     static KivGameContentProxy* instance = new KivGameContentProxy();
     return instance;
@@ -44,11 +81,11 @@ bool KivGameContentProxy::download(const char* url, const char* checksum, bool f
     if (url) {
         _tags.recordUrl(url, tag);
     }
-    return hostCall("download", "(Ljava/lang/String;Ljava/lang/String;Z)Z").callBool(url, checksum, flag);
+    return KivGCPDownloadJNI(url, checksum, flag);
 }
 
 bool KivGameContentProxy::cancelDownload(const char* url) {
-    return hostCall("cancelDownload", "(Ljava/lang/String;)Z").callBool(url);
+    return KivGCPCancelDownloadJNI(url);
 }
 
 bool KivGameContentProxy::cancelAllDownloads(int tag) {
@@ -59,32 +96,31 @@ bool KivGameContentProxy::cancelAllDownloads(int tag) {
 }
 
 std::string KivGameContentProxy::getFilePathFromUrl(const char* url) {
-    return hostCall("getFilePathFromUrl", "(Ljava/lang/String;)Ljava/lang/String;").callString(url);
+    return KivGCPGetFilePathFromUrlJNI(url);
 }
 
 int KivGameContentProxy::getContentSize(const char* url) {
-    return hostCall("getContentSize", "(Ljava/lang/String;)I").callInt(url);
+    return KivGCPGetContentSizeJNI(url);
 }
 
 int KivGameContentProxy::getDownloadedSize(const char* url) {
-    // The host method's name is spelt this way.
-    return hostCall("getDonwloadedSize", "(Ljava/lang/String;)I").callInt(url);
+    return KivGCPGetDownloadedSizeJNI(url);
 }
 
 bool KivGameContentProxy::deleteFile(const char* url) {
-    return hostCall("deleteFile", "(Ljava/lang/String;)Z").callBool(url);
+    return KivGCPDeleteFileJNI(url);
 }
 
 void KivGameContentProxy::setHandlerCallbackFrequency(int frequency) {
-    hostCall("setHandlerCallbackFrequency", "(I)V").callVoid(frequency);
+    KivGCPSetHandlerCallbackFrequencyJNI(frequency);
 }
 
 uint64_t KivGameContentProxy::getFreeSpace() {
-    return byteCountFromHost(hostCall("getFreeSpace", "()J").callLong());
+    return KivGCPGetFreeSpaceJNI();
 }
 
 bool KivGameContentProxy::checkFreeSpace(uint64_t bytes) {
-    return hostCall("checkFreeSpace", "(J)Z").callBool(byteCountToHost(bytes));
+    return KivGCPCheckFreeSpaceJNI(bytes);
 }
 
 void KivGameContentProxy::addHandler(KivGameContentProxyHandler* handler, int tag) {

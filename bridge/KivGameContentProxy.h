@@ -43,3 +43,13 @@ private:
 
     TagList<KivGameContentProxyHandler> _tags;
 };
+
+bool KivGCPDownloadJNI(const char* url, const char* checksum, bool flag);
+bool KivGCPCancelDownloadJNI(const char* url);
+std::string KivGCPGetFilePathFromUrlJNI(const char* url);
+int KivGCPGetContentSizeJNI(const char* url);
+int KivGCPGetDownloadedSizeJNI(const char* url);
+bool KivGCPDeleteFileJNI(const char* url);
+void KivGCPSetHandlerCallbackFrequencyJNI(int frequency);
+uint64_t KivGCPGetFreeSpaceJNI();
+bool KivGCPCheckFreeSpaceJNI(uint64_t bytes);

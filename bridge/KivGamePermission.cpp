@@ -12,11 +12,10 @@ constexpr const char* kClassPath = "wimblet/KivGamePermission";
 
 }  // namespace
 
-void STATICCALL_KivGamePermission_requestPermission(int requestId, int type, const char* text, bool flag) {
+bool STATICCALL_KivGamePermission_requestPermission(int requestId, int type, const char* text, bool flag) {
     HostStaticCall call(kTag);
-    if (call.beginWithEngineLookup(kClassPath, "requestPermission", "(IILjava/lang/String;Z)V")) {
-        call.callVoid(requestId, type, text, flag);
-    }
+    return call.beginWithEngineLookup(kClassPath, "requestPermission", "(IILjava/lang/String;Z)V") &&
+           call.callVoid(requestId, type, text, flag);
 }
 
 KivGamePermission* KivGamePermission::sharedInstance() {
@@ -35,7 +34,13 @@ void KivGamePermission::requestPermission(KivRequestPermissionParam param) {
     const bool flag = param.flag;
     // Stored before the call, so an answer the host gives at once still finds its request.
     _requests.add(requestId, std::move(param));
-    STATICCALL_KivGamePermission_requestPermission(requestId, type, text.c_str(), flag);
+    if (!STATICCALL_KivGamePermission_requestPermission(requestId, type, text.c_str(), flag)) {
+        // No answer can come for a request the host never received; kept, it would turn away every later
+        // request under its id for the rest of the process.
+        _requests.take(requestId);
+        glanport::log(glanport::LogPriority::Debug, kTag, "Request %d did not reach the host and was dropped",
+                      requestId);
+    }
 }
 
 void KivGamePermission::removeCallbacks(KivGamePermissionHandler* handler) {

@@ -12,7 +12,8 @@ public:
     static KivGamePermission* sharedInstance();
     virtual ~KivGamePermission() = default;
 
-    // Ignored while a request with the same id is pending: that request's handler gets the one answer.
+    // Ignored while a request with the same id is pending: that request's handler gets the one answer. A
+    // request the host cannot be asked (no VM, no host class or method, or the host throws) is not kept.
     void requestPermission(KivRequestPermissionParam param);
     void removeCallbacks(KivGamePermissionHandler* handler);
     bool isPending(int requestId) const;
@@ -26,4 +27,5 @@ private:
     RequestMap<int32_t, KivRequestPermissionParam> _requests;
 };
 
-void STATICCALL_KivGamePermission_requestPermission(int requestId, int type, const char* text, bool flag);
+// True when the host received the request.
+bool STATICCALL_KivGamePermission_requestPermission(int requestId, int type, const char* text, bool flag);

@@ -30,3 +30,12 @@ private:
 
     std::string _privateKey;
 };
+
+void STATICCALL_KivGameProperty_setBool(const char* key, bool value);
+void STATICCALL_KivGameProperty_setString(const char* key, const std::string& value);
+void STATICCALL_KivGameProperty_setInt(const char* key, int value);
+void STATICCALL_KivGameProperty_setDouble(const char* key, double value);
+bool STATICCALL_KivGameProperty_getBool(const char* key, bool defaultValue);
+std::string STATICCALL_KivGameProperty_getString(const char* key, const std::string& defaultValue);
+int STATICCALL_KivGameProperty_getInt(const char* key, int defaultValue);
+double STATICCALL_KivGameProperty_getDouble(const char* key, double defaultValue);

@@ -34,3 +34,20 @@ public:
 private:
     KivGameUtils() = default;
 };
+
+int STATICCALL_KivGameUtils_getTimeZoneOffsetInSec();
+std::string STATICCALL_KivGameUtils_getLocalTimeWithDelta(int seconds);
+std::string STATICCALL_KivGameUtils_getTimeWithDelta(const std::string& time, int seconds);
+std::string STATICCALL_KivGameUtils_convertTimeFrom1970Time(double seconds);
+int STATICCALL_KivGameUtils_getElapsedTimeInSec(const std::string& from, const std::string& to);
+double STATICCALL_KivGameUtils_timeFrom1970();
+int STATICCALL_KivGameUtils_getNetworkState();
+void STATICCALL_KivGameUtils_terminateApp();
+std::string STATICCALL_KivGameUtils_getAppVersion();
+bool STATICCALL_KivGameUtils_sendCSEmail(const char* first, const char* second, const char* third, bool flag);
+std::string STATICCALL_KivGameUtils_getDevice();
+std::string STATICCALL_KivGameUtils_getOSVersion();
+std::string STATICCALL_KivGameUtils_getUniqueDeviceId();
+void STATICCALL_KivGameUtils_openWebPage(const char* url);
+bool STATICCALL_KivGameUtils_getIsTVMode();
+std::string STATICCALL_KivGameUtils_getCountryCode();

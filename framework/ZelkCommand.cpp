@@ -1,5 +1,6 @@
 #include "framework/ZelkCommand.h"
 
+#include "Classes/strutil.h"
 #include "framework/ZelkCommandText.h"
 
 ZelkCommand* ZelkCommand::create(const std::string& name, glanport::Node* node) {
@@ -23,11 +24,11 @@ ZelkCommand* ZelkCommand::createFromCommandText(const std::string& part, glanpor
     if (!extractWrap(inner, part, '(', ')', &before, nullptr)) {
         return nullptr;
     }
-    std::vector<std::string> params = ZelkCommandText::splitSkippingEmpty(inner, ',');
+    std::vector<std::string> params = strutil::split(inner, ",");
     for (std::string& param : params) {
-        param = ZelkCommandText::trim(param);
+        param = strutil::trim(param);
     }
-    return create(ZelkCommandText::trim(before), &params, node);
+    return create(strutil::trim(before), &params, node);
 }
 
 bool ZelkCommand::init(const std::string& name, glanport::Node* node) {

@@ -1,5 +1,6 @@
 #include "framework/ZelkCommandSet.h"
 
+#include "Classes/strutil.h"
 #include "engine/base/Log.h"
 #include "framework/ZelkCommandText.h"
 
@@ -26,13 +27,13 @@ ZelkCommandSet* ZelkCommandSet::createFromZelkCommandText(const std::string& tex
 ZelkCommandSet* ZelkCommandSet::createFromZelkCommandText(const std::string& text,
                                                           const UnparsedPartHandler& onUnparsed,
                                                           glanport::Node* node) {
-    std::string trimmed = ZelkCommandText::trim(text);
+    std::string trimmed = strutil::trim(text);
     // Layout fields also hold plain member names; only a leading "@" marks a command text.
     if (trimmed.empty() || trimmed[0] != '@') {
         return nullptr;
     }
     auto* set = new ZelkCommandSet();
-    for (const std::string& part : ZelkCommandText::splitSkippingEmpty(trimmed.substr(1), ';')) {
+    for (const std::string& part : strutil::split(trimmed.substr(1), ";")) {
         ZelkCommand* command = ZelkCommand::createFromCommandText(part, node);
         if (command != nullptr) {
             set->add(command);

@@ -4,14 +4,6 @@ namespace glanport {
 
 namespace {
 
-std::string methodKey(const char* classPath, const char* name, const char* signature) {
-    std::string key(classPath);
-    key += '.';
-    key += name;
-    key += signature;
-    return key;
-}
-
 std::string binaryName(const char* classPath) {
     std::string name(classPath);
     for (char& c : name) {
@@ -23,6 +15,19 @@ std::string binaryName(const char* classPath) {
 }
 
 }  // namespace
+
+size_t JavaClassCache::MethodNameHash::operator()(const MethodName& method) const {
+    const std::hash<std::string_view> hash;
+    size_t combined = hash(method.classPath);
+    for (std::string_view part : {method.name, method.signature}) {
+        combined ^= hash(part) + 0x9e3779b97f4a7c15ULL + (combined << 6) + (combined >> 2);
+    }
+    return combined;
+}
+
+std::string_view JavaClassCache::keep(std::string_view text) {
+    return _names.emplace_back(text);
+}
 
 JavaClassCache& JavaClassCache::it() {
     static JavaClassCache* cache = new JavaClassCache();
@@ -106,27 +111,34 @@ jclass JavaClassCache::findClass(JNIEnv* env, const char* classPath) {
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(_mutex);
-    auto [entry, inserted] = _classes.emplace(classPath, global);
-    if (!inserted) {
+    auto cached = _classes.find(classPath);
+    if (cached != _classes.end()) {
+        // Another thread found it meanwhile.
         env->DeleteGlobalRef(global);
+        return cached->second;
     }
-    return entry->second;
+    _classes.emplace(keep(classPath), global);
+    return global;
 }
 
 jmethodID JavaClassCache::findStaticMethodId(JNIEnv* env, const char* classPath, const char* name,
-                                             const char* signature) {
+                                             const char* signature, jclass* owner) {
+    jclass unused = nullptr;
+    jclass& classRef = owner ? *owner : unused;
+    classRef = nullptr;
     if (!env || !classPath || !name || !signature) {
         return nullptr;
     }
-    const std::string key = methodKey(classPath, name, signature);
+    const MethodName key{classPath, name, signature};
     {
         std::lock_guard<std::mutex> lock(_mutex);
         auto cached = _staticMethods.find(key);
         if (cached != _staticMethods.end()) {
-            return cached->second;
+            classRef = cached->second.owner;
+            return cached->second.id;
         }
     }
-    jclass classRef = findClass(env, classPath);
+    classRef = findClass(env, classPath);
     if (!classRef) {
         return nullptr;
     }
@@ -137,7 +149,10 @@ jmethodID JavaClassCache::findStaticMethodId(JNIEnv* env, const char* classPath,
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(_mutex);
-    _staticMethods.emplace(key, method);
+    if (_staticMethods.count(key) == 0) {
+        _staticMethods.emplace(MethodName{keep(key.classPath), keep(key.name), keep(key.signature)},
+                               StaticMethod{classRef, method});
+    }
     return method;
 }
 
@@ -147,6 +162,7 @@ void JavaClassCache::forget() {
     _loadClassMethod = nullptr;
     _classes.clear();
     _staticMethods.clear();
+    _names.clear();
 }
 
 }  // namespace glanport

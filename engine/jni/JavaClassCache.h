@@ -3,11 +3,15 @@
 // Process-wide cache of host classes (as global references) and of static method ids. Lookups by name are
 // slow and the bridge makes the same calls every frame; keeping the ids makes every call after the first free
 // of lookups. Only successes are kept. Guarded by a mutex because a thread the library attached may call too.
+// The maps' keys view names the cache keeps in _names, so a lookup that hits builds no string.
 
 #include <jni.h>
 
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace glanport {
@@ -19,19 +23,42 @@ public:
     // The loader through which classes are found; null means JNIEnv::FindClass.
     void setClassLoader(JNIEnv* env, jobject loader);
     jclass findClass(JNIEnv* env, const char* classPath);
-    jmethodID findStaticMethodId(JNIEnv* env, const char* classPath, const char* name, const char* signature);
+    // owner, when given, receives the class whenever the class was found, also when the method was not.
+    jmethodID findStaticMethodId(JNIEnv* env, const char* classPath, const char* name, const char* signature,
+                                 jclass* owner = nullptr);
     // Forgets everything without touching the VM: used when a different VM is installed, whose references the
     // old entries are not.
     void forget();
 
 private:
+    struct MethodName {
+        std::string_view classPath;
+        std::string_view name;
+        std::string_view signature;
+        bool operator==(const MethodName& other) const {
+            return classPath == other.classPath && name == other.name && signature == other.signature;
+        }
+    };
+    struct MethodNameHash {
+        size_t operator()(const MethodName& method) const;
+    };
+    // The class comes with the id, so a call after the first needs one lookup.
+    struct StaticMethod {
+        jclass owner;
+        jmethodID id;
+    };
+
     jclass loadClass(JNIEnv* env, const char* classPath);
+    // A copy of text that lives as long as the entries; called with the lock held.
+    std::string_view keep(std::string_view text);
 
     std::mutex _mutex;
     jobject _classLoader = nullptr;
     jmethodID _loadClassMethod = nullptr;
-    std::unordered_map<std::string, jclass> _classes;
-    std::unordered_map<std::string, jmethodID> _staticMethods;
+    // A deque never moves its elements, so the views into them stay valid.
+    std::deque<std::string> _names;
+    std::unordered_map<std::string_view, jclass> _classes;
+    std::unordered_map<MethodName, StaticMethod, MethodNameHash> _staticMethods;
 };
 
 }  // namespace glanport

@@ -116,8 +116,8 @@ jclass JavaVMAccess::findClass(JNIEnv* env, const char* classPath) {
 }
 
 jmethodID JavaVMAccess::findStaticMethodId(JNIEnv* env, const char* classPath, const char* name,
-                                           const char* signature) {
-    return JavaClassCache::it().findStaticMethodId(env, classPath, name, signature);
+                                           const char* signature, jclass* owner) {
+    return JavaClassCache::it().findStaticMethodId(env, classPath, name, signature, owner);
 }
 
 JavaStaticMethod JavaVMAccess::findStaticMethod(JNIEnv* env, const char* classPath, const char* name,
@@ -127,12 +127,12 @@ JavaStaticMethod JavaVMAccess::findStaticMethod(JNIEnv* env, const char* classPa
         log(LogPriority::Error, kTag, "No Java environment to look up %s.%s", classPath, name);
         return method;
     }
-    jclass classRef = findClass(env, classPath);
+    jclass classRef = nullptr;
+    jmethodID methodId = findStaticMethodId(env, classPath, name, signature, &classRef);
     if (!classRef) {
         log(LogPriority::Error, kTag, "Class not found: %s", classPath);
         return method;
     }
-    jmethodID methodId = findStaticMethodId(env, classPath, name, signature);
     if (!methodId) {
         log(LogPriority::Error, kTag, "Static method not found: %s.%s%s", classPath, name, signature);
         return method;

@@ -42,8 +42,9 @@ public:
     // the VM's pending error, so it is looked up again on the next call. No log line: callers log in their
     // own words.
     static jclass findClass(JNIEnv* env, const char* classPath);
+    // owner, when given, receives the class whenever the class was found, also when the method was not.
     static jmethodID findStaticMethodId(JNIEnv* env, const char* classPath, const char* name,
-                                        const char* signature);
+                                        const char* signature, jclass* owner = nullptr);
 
     // The engine's own lookup of a static method, with the engine's own log lines on failure.
     static JavaStaticMethod findStaticMethod(JNIEnv* env, const char* classPath, const char* name,

@@ -51,3 +51,5 @@ TEST_P(HostCallTest, HostWithoutServiceGivesTheDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, HostCallTest, ::testing::ValuesIn(coreHostCallCases()), HostCallCaseName());
+INSTANTIATE_TEST_SUITE_P(Wrappers, HostCallTest, ::testing::ValuesIn(wrapperHostCallCases()),
+                         HostCallCaseName());

@@ -111,4 +111,35 @@ TEST_F(KivGamePermissionTest, AnswerForAnUnknownIdIsIgnored) {
     EXPECT_TRUE(permission()->isPending(kCameraRequest));
 }
 
+TEST_F(KivGamePermissionTest, RequestTheHostFailsOnIsDroppedSoTheNextOneGoesThrough) {
+    struct Failure {
+        const char* name;
+        void (*makeHostFail)();
+    };
+    const Failure failures[] = {
+        {"host method throws", [] { jvmtest::host::answerThrow("KivGamePermission", "requestPermission"); }},
+        {"host has no service", [] { jvmtest::host::uninstallAll(); }},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        failure.makeHostFail();
+        permission()->requestPermission(
+            KivRequestPermissionParam(kCameraRequest, KivRequestPermissionType::Camera, &_other));
+        EXPECT_FALSE(permission()->isPending(kCameraRequest));
+        EXPECT_TRUE(_log.contains("KivGamePermission: Request 4660 did not reach the host and was dropped"))
+            << ::testing::PrintToString(_log.lines());
+
+        jvmtest::host::installRecording();
+        permission()->requestPermission(
+            KivRequestPermissionParam(kCameraRequest, KivRequestPermissionType::Camera, &_camera));
+        EXPECT_EQ(hostCalls(),
+                  std::vector<std::string>{"KivGamePermission.requestPermission(4660, 1, \"\", false)"});
+        answer(kCameraRequest, true, false);
+        EXPECT_EQ(_camera.answers, std::vector<std::string>{"4660 type 1 text  granted"});
+        EXPECT_TRUE(_other.answers.empty());
+        _camera.answers.clear();
+        _log.clear();
+    }
+}
+
 }  // namespace

@@ -41,6 +41,8 @@ std::string resultText(const std::string& value);
 std::string resultText(const std::vector<std::string>& values);
 
 std::vector<HostCallCase> coreHostCallCases();
+// The same calls made through the free wrapper functions the proxies forward to.
+std::vector<HostCallCase> wrapperHostCallCases();
 
 // For INSTANTIATE_TEST_SUITE_P: test names from the rows.
 struct HostCallCaseName {

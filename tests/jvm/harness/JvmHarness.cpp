@@ -152,7 +152,9 @@ void startVm(const VmOptions& options) {
         fatal("JNI_CreateJavaVM failed");
     }
     g_env = static_cast<JNIEnv*>(env);
-    LocalRefCounter::install(g_vm);
+    if (options.countLocalRefs) {
+        LocalRefCounter::install(g_vm);
+    }
     loadLibrary(options.hostClasses);
 }
 

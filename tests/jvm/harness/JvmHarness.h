@@ -18,6 +18,9 @@ struct VmOptions {
     bool hostClasses = true;
     // Run with -Xcheck:jni: JNI misuse and local references left behind are reported (see vmOutput).
     bool checkJni = true;
+    // Wrap the JNI function table so LocalRefCounter works; a measurement leaves it off, since the wrapping
+    // adds its own cost to every JNI call.
+    bool countLocalRefs = true;
 };
 
 // Starts the VM and loads libphonics.so; fails the program when that cannot be done, since no test could run.

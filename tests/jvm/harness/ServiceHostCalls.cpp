@@ -523,10 +523,13 @@ std::vector<HostCallCase> permissionHostCallCases() {
              "wimblet/KivGamePermission",
              "requestPermission",
              "(IILjava/lang/String;Z)V",
-             nothing([] { STATICCALL_KivGamePermission_requestPermission(4660, 1, "camera please", true); }),
+             // The result says whether the host received the request.
+             returning([] {
+                 return STATICCALL_KivGamePermission_requestPermission(4660, 1, "camera please", true);
+             }),
              "KivGamePermission.requestPermission(4660, 1, \"camera please\", true)",
              {},
              "",
-             "",
-             ""}};
+             "true",
+             "false"}};
 }

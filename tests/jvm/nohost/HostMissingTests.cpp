@@ -25,5 +25,7 @@ TEST_P(HostMissingTest, CallGivesItsDefaultAndLogsTheMissingClassEachTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, HostMissingTest, ::testing::ValuesIn(coreHostCallCases()), HostCallCaseName());
+INSTANTIATE_TEST_SUITE_P(Wrappers, HostMissingTest, ::testing::ValuesIn(wrapperHostCallCases()),
+                         HostCallCaseName());
 INSTANTIATE_TEST_SUITE_P(Services, HostMissingTest, ::testing::ValuesIn(serviceHostCallCases()),
                          HostCallCaseName());

@@ -1,0 +1,625 @@
+#include "data/DataManager.h"
+
+#include <json/value.h>
+#include <json/writer.h>
+
+#include "Classes/strutil.h"
+#include "bridge/HostClientProxy.h"
+#include "bridge/KivGameContentProxy.h"
+#include "bridge/KivGameLocalPush.h"
+#include "bridge/KivGameMsgBox.h"
+#include "bridge/KivGamePatcher.h"
+#include "bridge/KivGameProperty.h"
+#include "bridge/KivGameUtils.h"
+#include "bridge/KivGameWebLog.h"
+#include "data/JsonText.h"
+#include "engine/base/Log.h"
+#include "framework/ZelkUtil.h"
+
+namespace {
+
+constexpr const char* kTag = "DataManager";
+
+constexpr int kDownloadTag = 0;
+constexpr const char* kFallbackLang = "en";
+constexpr const char* kEmptyFileList = "[]";
+// A pack without a size or checksum needs no download, unless it is a pack file, which cannot be empty.
+constexpr const char* kPackSuffix = ".npk";
+
+constexpr const char* kStoredSizeKeyFormat = "original_npk_content_size_%d_%s";
+constexpr const char* kStoredChecksumKeyFormat = "original_npk_checksum_%d_%s";
+constexpr const char* kStoredUrlKeyFormat = "original_npk_url_%d_%s";
+constexpr const char* kVerifiedChecksumKeyFormat = "calced_npk_checksum_%d_%s";
+
+// A restart this soon after a stop waits for the stopped download's last report, so that report cannot be
+// taken for one of the new queue's.
+constexpr double kRestartGuardSeconds = 2.0;
+// Room for a pack's index and temporary files even when little of the pack is left to fetch.
+constexpr int kMinimumFreeBytes = 1048576;
+constexpr int kHandlerCallbackFrequency = 100;
+constexpr int kNetworkFailureRetryLimit = 3;
+constexpr int kOtherFailureRetryLimit = 2;
+constexpr const char* kToastMessageKey = "toast";
+constexpr const char* kDownloadCompleteEvent = "download_complete";
+constexpr const char* kDownloadCompleteItem = "item_name";
+
+constexpr const char* kInstalledTimeKey = "installed_time";
+constexpr const char* kRandomDeltaMinuteKey = "random_delta_min";
+constexpr int kRandomDeltaMinuteRange = 30;
+constexpr int kReminderKind = 1;
+constexpr const char* kReminderKeyFormat = "local_push_key_%d";
+constexpr const char* kReminderTimeOfDayFormat = "09%02d00";
+struct Reminder {
+    double offsetSeconds;
+    const char* messageKey;
+};
+constexpr Reminder kReminders[] = {{86400, "localpush_1day_msg"},
+                                   {172800, "localpush_2day_msg"},
+                                   {259200, "localpush_3day_msg"},
+                                   {604800, "localpush_7day_msg"},
+                                   {1209600, "localpush_14day_msg"}};
+
+bool parseJson(const std::string& text, Json::Value& root) {
+    return JsonText::parse(text, root, kTag);
+}
+
+const Json::Value& memberOf(const Json::Value& value, const char* name) {
+    return JsonText::memberOf(value, name);
+}
+
+// Arrays may be missing; any other type is a mistake of the catalogue's editor worth a log line.
+bool isArrayOrLog(const Json::Value& value, const char* name) {
+    if (value.isArray()) {
+        return true;
+    }
+    if (!value.isNull()) {
+        glanport::log(glanport::LogPriority::Error, kTag, "\"%s\" is not an array; ignored", name);
+    }
+    return false;
+}
+
+std::string propertyKey(const char* format, int albumId, const std::string& lang) {
+    return strutil::format(format, albumId, lang.c_str());
+}
+
+std::string lowerInterfaceLanguage() {
+    return strutil::toLower(ZelkUtil::getCurrentLanguageCode());
+}
+
+// Every comma separates, so an empty piece keeps its place.
+std::vector<std::string> splitAtEveryComma(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+        pieces.push_back(strutil::trim(text.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    pieces.push_back(strutil::trim(text.substr(start)));
+    return pieces;
+}
+
+KivGameContentProxy* contentProxy() {
+    return KivGameContentProxy::sharedInstance();
+}
+
+KivGameProperty* properties() {
+    return KivGameProperty::sharedInstance();
+}
+
+}  // namespace
+
+DataManager* DataManager::shareInstance() {
+    static DataManager* instance = new DataManager();
+    return instance;
+}
+
+DataManager::DataManager() {
+    contentProxy()->addHandler(this, kDownloadTag);
+}
+
+void DataManager::setSelectedLocaleSource(LocaleSource source) {
+    _selectedLocaleSource = std::move(source);
+}
+
+void DataManager::setTextSource(TextSource source) {
+    _textSource = std::move(source);
+}
+
+void DataManager::reset() {
+    clearData();
+    _updatedFileList = kEmptyFileList;
+    _currentDownload = CurrentDownloadInfo();
+    _queueState = QUEUE_IDLE;
+    _queue.clear();
+    _albumListener = nullptr;
+    _stopTime = 0;
+    _localPushRegistered = false;
+}
+
+// ---- Catalogue ----
+
+void DataManager::parseData(std::string json) {
+    if (json.empty()) {
+        return;
+    }
+    clearData();
+    Json::Value root;
+    if (parseJson(json, root)) {
+        if (!root.isObject()) {
+            glanport::log(glanport::LogPriority::Error, kTag,
+                          "Catalogue is not a JSON object; it is empty now");
+        }
+        parseAlbums(memberOf(root, "album_list"));
+        parseConfig(memberOf(root, "config"));
+    }
+    refreshDatas();
+}
+
+void DataManager::clearData() {
+    _albumIds.clear();
+    _albums.clear();
+    _config.clear();
+}
+
+void DataManager::parseAlbums(const Json::Value& list) {
+    if (!isArrayOrLog(list, "album_list")) {
+        return;
+    }
+    for (const Json::Value& entry : list) {
+        const Json::Value& id = memberOf(entry, "album_item_id");
+        if (!id.isInt()) {
+            glanport::log(glanport::LogPriority::Error, kTag, "Album without a 32-bit integer id; ignored");
+            continue;
+        }
+        const Json::Value& lang = memberOf(entry, "lang");
+        if (!lang.isNull() && !lang.isString()) {
+            glanport::log(glanport::LogPriority::Error, kTag, "Album %d has a lang that is no text; ignored",
+                          id.asInt());
+            continue;
+        }
+        const std::string langCode = strutil::toLower(strutil::trim(lang.asString()));
+        AlbumMap& albums = _albums[langCode];
+        if (albums.count(id.asInt()) != 0) {
+            // Keeping the first keeps each lesson once in the menu and in the download queue.
+            glanport::log(glanport::LogPriority::Error, kTag,
+                          "Album %d of \"%s\" is listed twice; the first is kept", id.asInt(),
+                          langCode.c_str());
+            continue;
+        }
+        albums[id.asInt()] = std::make_unique<AlbumData>(
+            id.asInt(), WebData::createFromJSON(memberOf(entry, "data")), langCode);
+        _albumIds[langCode].push_back(id.asInt());
+    }
+}
+
+void DataManager::parseConfig(const Json::Value& list) {
+    if (!isArrayOrLog(list, "config")) {
+        return;
+    }
+    for (const Json::Value& entry : list) {
+        std::unique_ptr<ConfigData> config = ConfigData::createFromJSON(entry);
+        if (config) {
+            std::string key = config->getKey();
+            _config[key] = std::move(config);
+        }
+    }
+}
+
+std::string DataManager::currentLang() const {
+    const std::string selected = _selectedLocaleSource ? _selectedLocaleSource() : std::string(kFallbackLang);
+    return _albums.count(selected) != 0 ? selected : kFallbackLang;
+}
+
+AlbumData* DataManager::findAlbum(const std::string& lang, int id) {
+    auto list = _albums.find(lang);
+    if (list == _albums.end()) {
+        return nullptr;
+    }
+    auto album = list->second.find(id);
+    return album == list->second.end() ? nullptr : album->second.get();
+}
+
+void DataManager::refreshDatas() {
+    const std::string lang = currentLang();
+    auto list = _albums.find(lang);
+    if (list == _albums.end()) {
+        return;
+    }
+    for (auto& entry : list->second) {
+        refreshAlbum(*entry.second, lang);
+    }
+}
+
+void DataManager::refreshAlbum(AlbumData& album, const std::string& lang) {
+    album.setDownloaded(false);
+    const WebData* web = album.getWebData();
+    if (!web) {
+        return;
+    }
+    if (web->getSize() < 1 || web->getChecksum().empty()) {
+        album.setDownloaded(!strutil::endsWith(web->getUrl(), kPackSuffix));
+        return;
+    }
+    const int id = album.getId();
+    const std::string sizeKey = propertyKey(kStoredSizeKeyFormat, id, lang);
+    const std::string checksumKey = propertyKey(kStoredChecksumKeyFormat, id, lang);
+    const std::string urlKey = propertyKey(kStoredUrlKeyFormat, id, lang);
+    const std::string verifiedKey = propertyKey(kVerifiedChecksumKeyFormat, id, lang);
+    const int storedSize = properties()->getInt(sizeKey.c_str(), 0);
+    const std::string storedChecksum = properties()->getString(checksumKey.c_str(), "");
+    const std::string storedUrl = properties()->getString(urlKey.c_str(), "");
+    std::string verifiedChecksum = properties()->getString(verifiedKey.c_str(), "");
+    const std::string storedPath = contentProxy()->getFilePathFromUrl(storedUrl.c_str());
+    const std::string webPath = contentProxy()->getFilePathFromUrl(web->getUrl().c_str());
+
+    const bool unchanged = web->getSize() == storedSize &&
+                           strutil::equalsIgnoreCase(web->getChecksum(), storedChecksum) &&
+                           strutil::equalsIgnoreCase(storedPath, webPath);
+    if (!unchanged) {
+        if (!storedPath.empty()) {
+            contentProxy()->deleteFile(storedUrl.c_str());
+        }
+        properties()->setInt(sizeKey.c_str(), web->getSize());
+        properties()->setString(checksumKey.c_str(), web->getChecksum());
+        properties()->setString(urlKey.c_str(), web->getUrl());
+        properties()->setString(verifiedKey.c_str(), "");
+        verifiedChecksum.clear();
+    }
+    const int downloadedSize = contentProxy()->getDownloadedSize(web->getUrl().c_str());
+    album.setDownloaded(strutil::equalsIgnoreCase(verifiedChecksum, web->getChecksum()) &&
+                        downloadedSize == web->getSize());
+    album.setProgress(static_cast<float>(downloadedSize) / static_cast<float>(web->getSize()));
+}
+
+std::vector<int>& DataManager::getAlbumIds() {
+    return _albumIds[currentLang()];
+}
+
+AlbumData* DataManager::getAlbumData(int id) {
+    return findAlbum(currentLang(), id);
+}
+
+AlbumData* DataManager::getAlbumDataFromZeroIdx(int index) {
+    return getAlbumData(index + 1);
+}
+
+bool DataManager::isAvailableAlbumItem(int index) {
+    return getAlbumDataFromZeroIdx(index) != nullptr;
+}
+
+// ---- Configuration ----
+
+ConfigData* DataManager::getConfigData(const std::string& name) {
+    const std::string key = ConfigData::normalizeKey(name);
+    auto localized = _config.find(key + "-" + lowerInterfaceLanguage());
+    if (localized != _config.end()) {
+        return localized->second.get();
+    }
+    auto plain = _config.find(key);
+    return plain == _config.end() ? nullptr : plain->second.get();
+}
+
+std::string DataManager::getConfigDataAsString(const std::string& name, const std::string& def) {
+    const ConfigData* config = getConfigData(name);
+    return config ? config->getValue() : def;
+}
+
+int DataManager::getConfigDataAsInt(const std::string& name, int def) {
+    const ConfigData* config = getConfigData(name);
+    return config ? strutil::parseString<int>(config->getValue()) : def;
+}
+
+float DataManager::getConfigDataAsFloat(const std::string& name, float def) {
+    const ConfigData* config = getConfigData(name);
+    return config ? strutil::parseString<float>(config->getValue()) : def;
+}
+
+std::vector<std::string> DataManager::getConfigDataAsStringArray(const std::string& name) {
+    const ConfigData* config = getConfigData(name);
+    return config ? splitAtEveryComma(config->getValue()) : std::vector<std::string>();
+}
+
+std::vector<int> DataManager::getConfigDataAsIntArray(const std::string& name) {
+    std::vector<int> numbers;
+    for (const std::string& piece : getConfigDataAsStringArray(name)) {
+        numbers.push_back(strutil::parseString<int>(piece));
+    }
+    return numbers;
+}
+
+std::string DataManager::getConfigDataAsFilePath(const std::string& name) {
+    const ConfigData* config = getConfigData(name);
+    if (!config || !config->isFile()) {
+        return "";
+    }
+    Json::Value file;
+    parseJson(config->getValue(), file);
+    const std::string url = JsonText::textMember(file, "url");
+    return url.empty() ? std::string() : KivGamePatcher::sharedInstance()->getPatchFilePath(url.c_str());
+}
+
+// ---- Files the patcher should fetch ----
+
+const char* DataManager::parseDataToBeUpdatedFile(std::string json) {
+    _updatedFileList = kEmptyFileList;
+    Json::Value root;
+    if (json.empty() || !parseJson(json, root)) {
+        return _updatedFileList.c_str();
+    }
+    std::map<std::string, Json::Value> filesByKey;
+    std::map<std::string, bool> bases;
+    const Json::Value& config = memberOf(root, "config");
+    if (isArrayOrLog(config, "config")) {
+        for (const Json::Value& entry : config) {
+            std::unique_ptr<ConfigData> item = ConfigData::createFromJSON(entry);
+            Json::Value file;
+            if (item && item->isFile() && parseJson(item->getValue(), file)) {
+                filesByKey[item->getKey()] = file;
+                bases[item->getKey().substr(0, item->getKey().find('-'))] = true;
+            }
+        }
+    }
+    const std::string suffix = "-" + lowerInterfaceLanguage();
+    std::map<std::string, Json::Value> takenByUrl;
+    for (const auto& base : bases) {
+        auto chosen = filesByKey.find(base.first + suffix);
+        if (chosen == filesByKey.end()) {
+            chosen = filesByKey.find(base.first);
+        }
+        if (chosen == filesByKey.end()) {
+            continue;
+        }
+        const std::string url = JsonText::textMember(chosen->second, "url");
+        if (!url.empty() && takenByUrl.count(url) == 0) {
+            takenByUrl[url] = chosen->second;
+        }
+    }
+    // A list with no file to fetch answers a null value, which the patcher takes as nothing to do.
+    Json::Value files;
+    for (const auto& taken : takenByUrl) {
+        files.append(taken.second);
+    }
+    _updatedFileList = files.toStyledString();
+    return _updatedFileList.c_str();
+}
+
+// ---- Download queue ----
+
+std::string DataManager::text(const char* key) const {
+    return _textSource ? _textSource(key) : std::string(key);
+}
+
+void DataManager::showToast(const char* key) {
+    // The host decides how long a toast stays.
+    HostClientProxy::sharedInstance()->sendMessageToHost(kToastMessageKey, text(key).c_str());
+}
+
+void DataManager::showMessage(const char* key) {
+    const std::string title = text("title_confirm");
+    const std::string message = text(key);
+    const std::string button = text("btn_ok");
+    KivGameMsgBox::sharedInstance()->show(this, 0, title.c_str(), message.c_str(), button.c_str(), nullptr);
+}
+
+bool DataManager::isDownloadable(const AlbumData* album) const {
+    return album && album->getWebData() && album->getWebData()->getSize() >= 1 &&
+           !album->getWebData()->getChecksum().empty() && !album->isDownloaded();
+}
+
+void DataManager::enqueue(int id, int frontId) {
+    const AlbumData* album = getAlbumData(id);
+    if (!isDownloadable(album)) {
+        return;
+    }
+    CurrentDownloadInfo entry{album->getWebData()->getUrl(), id, album->getLang(), 0};
+    if (id == frontId) {
+        _queue.push_front(entry);
+    } else {
+        _queue.push_back(entry);
+    }
+}
+
+void DataManager::startDownloadQueue(int albumId) {
+    stopDownloadQueue(false);
+    _queue.clear();
+    for (int id : getAlbumIds()) {
+        enqueue(id, albumId);
+    }
+    startFilledQueue();
+}
+
+void DataManager::startDownloadQueueByCategory(int start) {
+    stopDownloadQueue(false);
+    _queue.clear();
+    const std::vector<int> ids = getAlbumIds();
+    const size_t half = ids.size() / 2;
+    const size_t offset = start < 0 ? 0 : static_cast<size_t>(start);
+    for (size_t i = 0; i < half; ++i) {
+        const size_t position = (i + offset) % half;
+        enqueue(ids[position], start);
+        enqueue(ids[position + half], start);
+    }
+    startFilledQueue();
+}
+
+void DataManager::startFilledQueue() {
+    if (_queueState == QUEUE_STOPPED &&
+        KivGameUtils::sharedInstance()->timeFrom1970() - _stopTime > kRestartGuardSeconds) {
+        _queueState = QUEUE_IDLE;
+        _currentDownload = CurrentDownloadInfo();
+    }
+    if (!_queue.empty() && _queueState == QUEUE_IDLE) {
+        showToast("download_data");
+        nextDownloadQueue();
+    }
+}
+
+void DataManager::stopDownloadQueue(bool showToastNow) {
+    if (_queueState != QUEUE_DOWNLOADING) {
+        return;
+    }
+    _queueState = QUEUE_STOPPED;
+    _stopTime = KivGameUtils::sharedInstance()->timeFrom1970();
+    _queue.clear();
+    contentProxy()->cancelAllDownloads(kDownloadTag);
+    if (showToastNow) {
+        showToast("download_data_hold");
+    }
+}
+
+void DataManager::nextDownloadQueue() {
+    while (true) {
+        if (_queue.empty()) {
+            _queueState = QUEUE_IDLE;
+            _currentDownload = CurrentDownloadInfo();
+            return;
+        }
+        _queueState = QUEUE_DOWNLOADING;
+        _currentDownload = _queue.front();
+        _queue.pop_front();
+        ++_currentDownload.attempts;
+        const AlbumData* album = findAlbum(_currentDownload.lang, _currentDownload.albumId);
+        if (album && album->getWebData()) {
+            break;
+        }
+        _currentDownload = CurrentDownloadInfo();
+    }
+    const WebData* web = findAlbum(_currentDownload.lang, _currentDownload.albumId)->getWebData();
+    const char* url = _currentDownload.url.c_str();
+    int need = web->getSize() - contentProxy()->getDownloadedSize(url);
+    if (need <= kMinimumFreeBytes) {
+        need = kMinimumFreeBytes;
+    }
+    if (contentProxy()->getFreeSpace() >= static_cast<uint64_t>(need)) {
+        contentProxy()->setHandlerCallbackFrequency(kHandlerCallbackFrequency);
+        contentProxy()->download(url, web->getChecksum().c_str(), true, kDownloadTag);
+    } else {
+        stopDownloadQueue(true);
+        showMessage("external_storage_exceed_for_download");
+    }
+}
+
+bool DataManager::isDownloadingNow() const {
+    return _queueState == QUEUE_DOWNLOADING;
+}
+
+int DataManager::getCurrentDownloadAlbumID() const {
+    return _queueState == QUEUE_DOWNLOADING ? _currentDownload.albumId : -1;
+}
+
+bool DataManager::hasDownloadableItems() {
+    for (int id : getAlbumIds()) {
+        if (isDownloadable(getAlbumData(id))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataManager::setOnAlbumDownloadStateListener(OnAlbumDownloadStateListener* listener) {
+    _albumListener = listener;
+}
+
+void DataManager::onKivGameContentProxyDownloadState(const char* url, uint64_t downloaded, uint64_t total,
+                                                     DownloadState state) {
+    // Handlers below may start the next download, which replaces the current one.
+    const CurrentDownloadInfo entry = _currentDownload;
+    AlbumData* album = url ? findAlbum(entry.lang, entry.albumId) : nullptr;
+    if (!album || entry.url != url) {
+        return;
+    }
+    switch (state) {
+        case DOWNLOAD_STATE_PROGRESS:
+            // A host that does not know the size yet reports a total of 0.
+            album->setProgress(total == 0 ? 0.0f
+                                          : static_cast<float>(downloaded) / static_cast<float>(total));
+            break;
+        case DOWNLOAD_STATE_COMPLETE:
+        case DOWNLOAD_STATE_COMPLETE_KEEP_TAG:
+            finishPack(entry, url);
+            nextDownloadQueue();
+            break;
+        case DOWNLOAD_STATE_NETWORK_FAILURE:
+            if (retry(entry, kNetworkFailureRetryLimit)) {
+                nextDownloadQueue();
+            } else {
+                showMessage("network_not_good");
+                stopDownloadQueue(true);
+            }
+            break;
+        case DOWNLOAD_STATE_FAILURE:
+            retry(entry, kOtherFailureRetryLimit);
+            nextDownloadQueue();
+            break;
+        default:
+            nextDownloadQueue();
+            break;
+    }
+    if (entry.albumId != 0 && _albumListener) {
+        _albumListener->onAlbumDownloadState(entry.albumId, downloaded, total, state);
+    }
+}
+
+void DataManager::finishPack(const CurrentDownloadInfo& entry, const char* url) {
+    const std::string key = propertyKey(kVerifiedChecksumKeyFormat, entry.albumId, entry.lang);
+    // Hashing a whole pack is slow; a pack verified once stays verified until the catalogue changes it.
+    if (properties()->getString(key.c_str(), "").empty()) {
+        const std::string path = contentProxy()->getFilePathFromUrl(url);
+        const std::string md5 = KivGamePatcher::sharedInstance()->calcMD5(path.c_str());
+        if (!md5.empty()) {
+            properties()->setString(key.c_str(), md5);
+        }
+    }
+    if (AlbumData* album = findAlbum(entry.lang, entry.albumId)) {
+        album->setDownloaded(true);
+    }
+    KivGameWebLog::sharedInstance()->log(kDownloadCompleteEvent, kDownloadCompleteItem, url, nullptr);
+}
+
+bool DataManager::retry(const CurrentDownloadInfo& entry, int maxAttempts) {
+    if (entry.attempts > maxAttempts || _queueState != QUEUE_DOWNLOADING || entry.albumId == 0) {
+        return false;
+    }
+    CurrentDownloadInfo again = entry;
+    ++again.attempts;
+    _queue.push_front(again);
+    return true;
+}
+
+void DataManager::onKivGameMsgBoxResult(int, int) {}
+
+// ---- Reminders ----
+
+void DataManager::registerLocalPush() {
+    if (_localPushRegistered) {
+        return;
+    }
+    _localPushRegistered = true;
+    KivGameUtils* utils = KivGameUtils::sharedInstance();
+    double installed = properties()->getDouble(kInstalledTimeKey, -1.0);
+    if (installed < 0) {
+        installed = utils->timeFrom1970();
+        properties()->setDouble(kInstalledTimeKey, installed);
+    }
+    int minute = properties()->getInt(kRandomDeltaMinuteKey, -1);
+    if (minute < 0) {
+        // Spreads the reminders of all devices over half an hour, so they do not all return at once.
+        minute = ZelkUtil::random_int(kRandomDeltaMinuteRange);
+        properties()->setInt(kRandomDeltaMinuteKey, minute);
+    }
+    const std::string now = utils->getLocalTimeWithDelta(0);
+    KivGameLocalPush::sharedInstance()->removeAllLocalPushes();
+    for (size_t i = 0; i < sizeof(kReminders) / sizeof(kReminders[0]); ++i) {
+        const std::string date =
+            utils->convertTimeFrom1970Time(installed + kReminders[i].offsetSeconds).substr(0, 8);
+        const std::string time = date + strutil::format(kReminderTimeOfDayFormat, minute);
+        if (now < time) {
+            KivGameLocalPushItem item;
+            item.key = strutil::format(kReminderKeyFormat, static_cast<int>(i));
+            item.time = time;
+            item.message = text(kReminders[i].messageKey);
+            item.kind = kReminderKind;
+            KivGameLocalPush::sharedInstance()->addLocalPush(item);
+        }
+    }
+}

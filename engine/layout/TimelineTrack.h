@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Vec2.h"
+#include "engine/layout/Easing.h"
+
+namespace glanport {
+
+class Node;
+
+// Up to three numbers; how many a property uses is fixed by the property (colour 3, position 2, ...).
+struct KeyframeValue {
+    float v[3] = {0.0f, 0.0f, 0.0f};
+};
+
+struct Keyframe {
+    float time = 0.0f;
+    KeyframeValue value;
+    // Shapes the way from this keyframe to the next one.
+    Easing easing;
+};
+
+// The keyframes of one property of one node in one timeline, sorted by time.
+class TimelineTrack {
+public:
+    enum class Property { Position, Scale, Rotation, Skew, Opacity, Color, Visible };
+
+    // The values a retargeted motion is played relative to: keyframe positions, rotations and skews are
+    // added to them, scales, opacities (of 255) and colours (of 255 per channel) multiply them.
+    struct Base {
+        Vec2 position;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float rotation = 0.0f;
+        float skewX = 0.0f;
+        float skewY = 0.0f;
+        float opacity = 255.0f;
+        Color3B color = Color3B::white();
+
+        static Base of(const Node* node);
+    };
+
+    static bool propertyFromName(const std::string& name, Property* property);
+    static const char* nameOf(Property property);
+
+    TimelineTrack(Property property, std::vector<Keyframe> keyframes);
+
+    Property getProperty() const { return _property; }
+    const std::vector<Keyframe>& getKeyframes() const { return _keyframes; }
+    float getEndTime() const { return _keyframes.empty() ? 0.0f : _keyframes.back().time; }
+
+    // Before the first keyframe the first value holds, after the last the last value holds.
+    KeyframeValue valueAt(double time) const;
+
+    // The same track with every time multiplied by `stretch` and, when `tween` is positive, shifted by
+    // `tween` behind a new first keyframe holding `startValue`, so that the node glides from where it is.
+    TimelineTrack retimed(float stretch, float tween, const KeyframeValue& startValue) const;
+
+    // The node's current value in keyframe terms (relative to `base` when one is given).
+    static KeyframeValue readValue(const Node* node, Property property, const Base* base);
+    static void applyValue(Node* node, Property property, const KeyframeValue& value, const Base* base);
+
+private:
+    Property _property;
+    std::vector<Keyframe> _keyframes;
+};
+
+}  // namespace glanport

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "framework/ZelkScene.h"
+
+namespace glanport {
+class CallFunc;
+}
+
+// A modal popup: a command scene added as a child of a node of the running scene (not pushed on the
+// director's stack). While it is on screen it switches off touch and key-pad handling of everything else
+// under that node, and switches back on exactly what it switched off when it leaves.
+class ZelkPopupScene : public ZelkScene {
+public:
+    using Completion = std::function<void()>;
+
+    static ZelkPopupScene* create();
+    static ZelkPopupScene* create(bool disableTouches, bool disableKeypad);
+    ~ZelkPopupScene() override;
+
+    bool init() override;
+    virtual bool initWithConfig(bool disableTouches, bool disableKeypad);
+
+    // A null host means the running scene. The app shows its popups at z-order 500.
+    virtual void showPopup(glanport::Node* host, int zOrder);
+    // The action (retained, may be null) runs when the popup closes, before the callable.
+    virtual void showPopupWithCallback(glanport::CallFunc* action, glanport::Node* host, int zOrder);
+    virtual void showPopupWithCallbackLambda(Completion callable, glanport::Node* host, int zOrder);
+    // Runs the completion action, then the callable, and takes the popup off its parent at the next
+    // action step.
+    virtual void closePopup();
+
+    // Back closes the popup instead of leaving the scene.
+    void keyBackClicked() override;
+    void onEnter() override;
+    void onExit() override;
+
+    glanport::Node* getHostNode() const { return _hostNode; }
+    const std::vector<glanport::TouchEnable*>& getDisabledTouchables() const { return _disabledTouchables; }
+    const std::vector<glanport::KeypadEnable*>& getDisabledKeypadables() const {
+        return _disabledKeypadables;
+    }
+
+    // Switches back on and releases everything the popup switched off.
+    void releaseBackupTouchableAndKeypadable();
+
+private:
+    void setCompletionAction(glanport::CallFunc* action);
+
+    glanport::Node* _hostNode = nullptr;
+    bool _disableTouches = true;
+    bool _disableKeypad = true;
+    std::vector<glanport::TouchEnable*> _disabledTouchables;    // one reference on each
+    std::vector<glanport::KeypadEnable*> _disabledKeypadables;  // one reference on each
+    glanport::CallFunc* _completionAction = nullptr;            // retained
+    Completion _completionCallable;
+};

@@ -1,0 +1,315 @@
+#include "framework/ZelkUtil.h"
+
+#include <cstdlib>
+
+#include "Classes/strutil.h"
+#include "bridge/GlanportHelper.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/input/KeypadEnable.h"
+#include "engine/input/TouchEnable.h"
+#include "engine/platform/Clock.h"
+#include "framework/RandomWELLRNG1024.h"
+
+using glanport::KeypadEnable;
+using glanport::Node;
+using glanport::TouchEnable;
+
+namespace {
+
+constexpr const char* kLogTag = "ZelkUtil";
+// Searched as plain text: a language matches when it occurs anywhere in this list.
+constexpr const char* kSupportedLanguages = "en,zh,fr,it,de,es,ru,ko,ja,hu,pt,ar,nl";
+constexpr const char* kFallbackLanguageAndRegion = "en-US";
+constexpr const char* kFallbackLanguage = "en";
+
+std::string g_currentLanguageCode;
+uint64_t g_lastAcceptedClickMs = 0;
+bool g_randomSeeded = false;
+
+template <class Test>
+Node* findFirst(Node* node, bool includeSelf, const Test& matches) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (includeSelf && matches(node)) {
+        return node;
+    }
+    for (Node* child : node->getChildren()) {
+        if (Node* found = findFirst(child, true, matches)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class Enable>
+void collectEnabled(Node* node, bool includeSelf, std::vector<Enable*>& found, bool (Enable::*isOn)() const) {
+    if (node == nullptr) {
+        return;
+    }
+    if (includeSelf) {
+        auto* candidate = dynamic_cast<Enable*>(node);
+        if (candidate != nullptr && (candidate->*isOn)()) {
+            found.push_back(candidate);
+        }
+    }
+    for (Node* child : node->getChildren()) {
+        collectEnabled(child, true, found, isOn);
+    }
+}
+
+// The switch interfaces are not reference-counted themselves; the objects behind them usually are.
+template <class Enable>
+void retainObject(Enable* object) {
+    if (auto* ref = dynamic_cast<glanport::Ref*>(object)) {
+        ref->retain();
+    }
+}
+
+template <class Enable>
+void releaseObject(Enable* object) {
+    if (auto* ref = dynamic_cast<glanport::Ref*>(object)) {
+        ref->release();
+    }
+}
+
+template <class Enable>
+std::vector<Enable*> switchOff(std::vector<Enable*> found, const void* keep, void (Enable::*setOn)(bool)) {
+    std::vector<Enable*> switched;
+    for (Enable* object : found) {
+        if (dynamic_cast<const void*>(object) == keep) {
+            continue;
+        }
+        retainObject(object);
+        (object->*setOn)(false);
+        switched.push_back(object);
+    }
+    return switched;
+}
+
+template <class Enable>
+void switchOnAndReleaseList(std::vector<Enable*>& list, void (Enable::*setOn)(bool)) {
+    std::vector<Enable*> taken;
+    taken.swap(list);
+    for (Enable* object : taken) {
+        (object->*setOn)(true);
+        releaseObject(object);
+    }
+}
+
+template <class Enable>
+void releaseList(std::vector<Enable*>& list) {
+    std::vector<Enable*> taken;
+    taken.swap(list);
+    for (Enable* object : taken) {
+        releaseObject(object);
+    }
+}
+
+}  // namespace
+
+// --- searching nodes --------------------------------------------------------------------------------------
+
+Node* ZelkUtil::findFirstChildByTag(Node* node, const std::string& tag, bool includeSelf) {
+    return findFirst(node, includeSelf, [&tag](Node* candidate) { return candidate->hasTagStr(tag); });
+}
+
+Node* ZelkUtil::findFirstChildByTag(Node* node, int tag, bool includeSelf) {
+    return findFirst(node, includeSelf, [tag](Node* candidate) { return candidate->getTag() == tag; });
+}
+
+void ZelkUtil::findAllChildsByTag(Node* node, const std::string& tag, std::vector<Node*>& found, int depth,
+                                  bool includeSelf) {
+    walk(node, depth, includeSelf, [&](Node* candidate) {
+        if (candidate->hasTagStr(tag)) {
+            found.push_back(candidate);
+        }
+    });
+}
+
+void ZelkUtil::findAllChildsByTag(Node* node, int tag, std::vector<Node*>& found, int depth,
+                                  bool includeSelf) {
+    walk(node, depth, includeSelf, [&](Node* candidate) {
+        if (candidate->getTag() == tag) {
+            found.push_back(candidate);
+        }
+    });
+}
+
+void ZelkUtil::findAllTouchEnable(Node* node, bool includeSelf, std::vector<TouchEnable*>& found) {
+    collectEnabled(node, includeSelf, found, &TouchEnable::isTouchEnabled);
+}
+
+std::vector<TouchEnable*> ZelkUtil::findAllTouchEnable(Node* node, bool includeSelf) {
+    std::vector<TouchEnable*> found;
+    findAllTouchEnable(node, includeSelf, found);
+    return found;
+}
+
+void ZelkUtil::findAllKeyPadEnable(Node* node, bool includeSelf, std::vector<KeypadEnable*>& found) {
+    collectEnabled(node, includeSelf, found, &KeypadEnable::isKeypadEnabled);
+}
+
+std::vector<KeypadEnable*> ZelkUtil::findAllKeyPadEnable(Node* node, bool includeSelf) {
+    std::vector<KeypadEnable*> found;
+    findAllKeyPadEnable(node, includeSelf, found);
+    return found;
+}
+
+void ZelkUtil::setAllTouchEnable(const std::vector<TouchEnable*>& list, bool enabled) {
+    for (TouchEnable* object : list) {
+        object->setTouchEnabled(enabled);
+    }
+}
+
+void ZelkUtil::setAllKeyPadEnable(const std::vector<KeypadEnable*>& list, bool enabled) {
+    for (KeypadEnable* object : list) {
+        object->setKeypadEnabled(enabled);
+    }
+}
+
+std::vector<TouchEnable*> ZelkUtil::switchOffAllTouchEnable(Node* node, bool includeSelf, const void* keep) {
+    return switchOff(findAllTouchEnable(node, includeSelf), keep, &TouchEnable::setTouchEnabled);
+}
+
+std::vector<KeypadEnable*> ZelkUtil::switchOffAllKeyPadEnable(Node* node, bool includeSelf,
+                                                              const void* keep) {
+    return switchOff(findAllKeyPadEnable(node, includeSelf), keep, &KeypadEnable::setKeypadEnabled);
+}
+
+void ZelkUtil::switchOnAndRelease(std::vector<TouchEnable*>& list) {
+    switchOnAndReleaseList(list, &TouchEnable::setTouchEnabled);
+}
+
+void ZelkUtil::switchOnAndRelease(std::vector<KeypadEnable*>& list) {
+    switchOnAndReleaseList(list, &KeypadEnable::setKeypadEnabled);
+}
+
+void ZelkUtil::releaseAll(std::vector<TouchEnable*>& list) {
+    releaseList(list);
+}
+
+void ZelkUtil::releaseAll(std::vector<KeypadEnable*>& list) {
+    releaseList(list);
+}
+
+bool ZelkUtil::isPositionInsideNode(const Node* node, const glanport::Vec2& point) {
+    if (node == nullptr) {
+        return false;
+    }
+    const glanport::Size& size = node->getContentSize();
+    return point.x >= 0 && point.y >= 0 && point.x <= size.width && point.y <= size.height;
+}
+
+glanport::Vec2 ZelkUtil::getCenterOfContentSize(const Node* node) {
+    if (node == nullptr) {
+        return glanport::Vec2::zero();
+    }
+    const glanport::Size& size = node->getContentSize();
+    return glanport::Vec2(size.width / 2, size.height / 2);
+}
+
+// --- time -------------------------------------------------------------------------------------------------
+
+uint64_t ZelkUtil::getMillisecondNow() {
+    const int64_t micros = glanport::Clock::nowMicroseconds();
+    const int64_t seconds = micros / 1000000;
+    const int64_t remainder = micros % 1000000;
+    return static_cast<uint64_t>(seconds * 1000 + remainder / 1000);
+}
+
+bool ZelkUtil::isSafeFromDoubleClick() {
+    const uint64_t now = getMillisecondNow();
+    const bool neverAccepted = g_lastAcceptedClickMs == 0;
+    // Unsigned: a clock that went back must not wrap around into a huge interval.
+    if (!neverAccepted &&
+        (now <= g_lastAcceptedClickMs || now - g_lastAcceptedClickMs <= kDoubleClickIntervalMs)) {
+        return false;
+    }
+    g_lastAcceptedClickMs = now;
+    return true;
+}
+
+void ZelkUtil::resetDoubleClickGuard() {
+    g_lastAcceptedClickMs = 0;
+}
+
+// --- random numbers ---------------------------------------------------------------------------------------
+
+double ZelkUtil::random_raw(float x) {
+    if (!g_randomSeeded) {
+        g_randomSeeded = true;
+        srand48(static_cast<long>(glanport::Clock::nowMicroseconds() / 1000000));
+        RandomWELLRNG1024::sharedInstance()->init();
+    }
+    return RandomWELLRNG1024::sharedInstance()->getRandom01() * x;
+}
+
+float ZelkUtil::random(float x) {
+    return static_cast<float>(random_raw(x));
+}
+
+float ZelkUtil::random(float a, float b) {
+    return static_cast<float>(random_raw(b - a)) + a;
+}
+
+int ZelkUtil::random_int(int n) {
+    return static_cast<int>(random_raw(static_cast<float>(n)));
+}
+
+int ZelkUtil::random_int_from_time(int n) {
+    if (n <= 0) {
+        glanport::log(glanport::LogPriority::Error, kLogTag,
+                      "random_int_from_time needs a positive range, got %d", n);
+        return 0;
+    }
+    return static_cast<int>(glanport::Clock::nowMicroseconds() % n);
+}
+
+// --- language ---------------------------------------------------------------------------------------------
+
+void ZelkUtil::setCurrentLanguageCode(const std::string& code) {
+    g_currentLanguageCode = code;
+}
+
+std::string ZelkUtil::getCurrentLanguageCode() {
+    if (!g_currentLanguageCode.empty()) {
+        return g_currentLanguageCode;
+    }
+    return languageCodeForDeviceLanguage(GlanportHelper::getCurrentLanguage());
+}
+
+std::string ZelkUtil::languageCodeForDeviceLanguage(const std::string& deviceLanguage) {
+    static const char* const kKnown[] = {"en", "zh", "fr", "it", "de", "es", "nl",
+                                         "ru", "ko", "ja", "hu", "pt", "ar"};
+    const std::string language = strutil::toLower(deviceLanguage);
+    for (const char* known : kKnown) {
+        if (language == known) {
+            return known;
+        }
+    }
+    return kFallbackLanguage;
+}
+
+std::vector<std::string> ZelkUtil::getPreferredLanguageAndRegions() {
+    return replaceUnsupportedLanguageAndRegions(GlanportHelper::getPreferredLanguageAndRegions());
+}
+
+std::vector<std::string> ZelkUtil::replaceUnsupportedLanguageAndRegions(
+    const std::vector<std::string>& entries) {
+    const std::string supported(kSupportedLanguages);
+    std::vector<std::string> result;
+    result.reserve(entries.size());
+    for (const std::string& entry : entries) {
+        const std::string language = entry.substr(0, entry.find('-'));
+        result.push_back(supported.find(language) != std::string::npos ? entry : kFallbackLanguageAndRegion);
+    }
+    return result;
+}
+
+bool ZelkUtil::isTranditionalChinese(const std::string& language, const std::string& region) {
+    const std::string lowerRegion = strutil::toLower(region);
+    return strutil::startsWith(strutil::toLower(language), "zh") &&
+           (lowerRegion == "hk" || lowerRegion == "tw" || lowerRegion == "mo");
+}

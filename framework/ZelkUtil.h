@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Vec2.h"
+#include "engine/scene/Node.h"
+
+namespace glanport {
+class KeypadEnable;
+class TouchEnable;
+}  // namespace glanport
+
+// Node searches, the app-wide double-click guard, random numbers and the current language.
+//
+// Every search walks depth-first, a node before its children and children in child-list order; a null start
+// node yields nothing.
+class ZelkUtil {
+public:
+    static constexpr int kDefaultSearchDepth = 999999;
+    // Clicks closer together than this are taken as one; the guard is shared by every button of the app.
+    static constexpr uint64_t kDoubleClickIntervalMs = 1000;
+
+    // --- searching nodes ------------------------------------------------------------------------------
+    // Only the descendants are tested unless includeSelf is set.
+    static glanport::Node* findFirstChildByTag(glanport::Node* node, const std::string& tag,
+                                               bool includeSelf);
+    static glanport::Node* findFirstChildByTag(glanport::Node* node, int tag, bool includeSelf);
+
+    // Depth 0 tests the start node only (when includeSelf), depth 1 also its children, and so on.
+    static void findAllChildsByTag(glanport::Node* node, const std::string& tag,
+                                   std::vector<glanport::Node*>& found, int depth = kDefaultSearchDepth,
+                                   bool includeSelf = true);
+    static void findAllChildsByTag(glanport::Node* node, int tag, std::vector<glanport::Node*>& found,
+                                   int depth = kDefaultSearchDepth, bool includeSelf = true);
+
+    template <class T>
+    static void findAllChildsByClass(glanport::Node* node, std::vector<T*>& found,
+                                     int depth = kDefaultSearchDepth, bool includeSelf = true) {
+        walk(node, depth, includeSelf, [&found](glanport::Node* candidate) {
+            if (T* match = dynamic_cast<T*>(candidate)) {
+                found.push_back(match);
+            }
+        });
+    }
+
+    // Objects whose touch (key-pad) handling is switched on, at any depth, hidden ones included.
+    static void findAllTouchEnable(glanport::Node* node, bool includeSelf,
+                                   std::vector<glanport::TouchEnable*>& found);
+    static std::vector<glanport::TouchEnable*> findAllTouchEnable(glanport::Node* node, bool includeSelf);
+    static void findAllKeyPadEnable(glanport::Node* node, bool includeSelf,
+                                    std::vector<glanport::KeypadEnable*>& found);
+    static std::vector<glanport::KeypadEnable*> findAllKeyPadEnable(glanport::Node* node, bool includeSelf);
+    static void setAllTouchEnable(const std::vector<glanport::TouchEnable*>& list, bool enabled);
+    static void setAllKeyPadEnable(const std::vector<glanport::KeypadEnable*>& list, bool enabled);
+
+    // Silencing what lies beneath a popup: switches off every object found (except `keep`) and retains each
+    // one that is reference-counted, so it is still there to be switched back on.
+    static std::vector<glanport::TouchEnable*> switchOffAllTouchEnable(glanport::Node* node, bool includeSelf,
+                                                                       const void* keep);
+    static std::vector<glanport::KeypadEnable*> switchOffAllKeyPadEnable(glanport::Node* node,
+                                                                         bool includeSelf, const void* keep);
+    // Switches every listed object back on, releases it and empties the list.
+    static void switchOnAndRelease(std::vector<glanport::TouchEnable*>& list);
+    static void switchOnAndRelease(std::vector<glanport::KeypadEnable*>& list);
+    // Releases without switching on, for lists whose objects are no longer on screen.
+    static void releaseAll(std::vector<glanport::TouchEnable*>& list);
+    static void releaseAll(std::vector<glanport::KeypadEnable*>& list);
+
+    // The point is in the node's own space; the edges count as inside.
+    static bool isPositionInsideNode(const glanport::Node* node, const glanport::Vec2& point);
+    static glanport::Vec2 getCenterOfContentSize(const glanport::Node* node);
+
+    // --- time -----------------------------------------------------------------------------------------
+    // Wall-clock milliseconds since 1970, from the engine's clock.
+    static uint64_t getMillisecondNow();
+    // True, and the time is recorded, when more than a second has passed since the last true answer.
+    static bool isSafeFromDoubleClick();
+    // Forgets the last accepted click, as at process start (tests).
+    static void resetDoubleClickGuard();
+
+    // --- random numbers -------------------------------------------------------------------------------
+    // [0, x) from the WELL generator, seeded from the clock on first use.
+    static double random_raw(float x);
+    static float random(float x);
+    static float random(float a, float b);
+    // 0 to n - 1 for positive n.
+    static int random_int(int n);
+    // The current microsecond modulo n; no generator involved. 0 (logged) for n <= 0.
+    static int random_int_from_time(int n);
+
+    // --- language -------------------------------------------------------------------------------------
+    static void setCurrentLanguageCode(const std::string& code);
+    // The stored code, or else the device's language as one of the app's codes.
+    static std::string getCurrentLanguageCode();
+    // The app's code for a device language: the supported ones as they are, anything else "en".
+    static std::string languageCodeForDeviceLanguage(const std::string& deviceLanguage);
+    // The device's preferred "language-REGION" entries from the host, unsupported languages as "en-US".
+    static std::vector<std::string> getPreferredLanguageAndRegions();
+    static std::vector<std::string> replaceUnsupportedLanguageAndRegions(
+        const std::vector<std::string>& entries);
+    static bool isTranditionalChinese(const std::string& language, const std::string& region);
+
+private:
+    template <class Visit>
+    static void walk(glanport::Node* node, int depth, bool includeSelf, const Visit& visit) {
+        if (node == nullptr) {
+            return;
+        }
+        if (includeSelf) {
+            visit(node);
+        }
+        if (depth <= 0) {
+            return;
+        }
+        for (glanport::Node* child : node->getChildren()) {
+            walk(child, depth - 1, true, visit);
+        }
+    }
+};

@@ -1,0 +1,61 @@
+package wimblet.desktop;
+
+import java.io.IOException;
+import java.net.URI;
+import java.net.URISyntaxException;
+import java.net.http.HttpClient;
+import java.net.http.HttpRequest;
+import java.net.http.HttpResponse;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.time.Duration;
+
+/**
+ * The content service the patcher reads: an http(s) base address, or a local directory (the bundled content, or
+ * a maintainer's work in progress). Names are resolved against the base; absolute http(s) addresses are fetched
+ * as they are.
+ */
+public final class ContentSource {
+    private final String base;
+    private final HttpClient client;
+    private final Duration timeout;
+
+    public ContentSource(String base, Duration timeout) {
+        this.base = base;
+        this.timeout = timeout;
+        this.client = HttpClient.newBuilder().connectTimeout(timeout).followRedirects(HttpClient.Redirect.NORMAL)
+                .build();
+    }
+
+    public boolean isConfigured() {
+        return !base.isEmpty();
+    }
+
+    public byte[] fetch(String nameOrUrl) throws IOException, InterruptedException {
+        if (DesktopContentProxy.isHttpAddress(nameOrUrl)) {
+            return fetchHttp(URI.create(nameOrUrl));
+        }
+        if (DesktopContentProxy.isHttpAddress(base)) {
+            try {
+                return fetchHttp(new URI(base.endsWith("/") ? base : base + "/").resolve(new URI(null, nameOrUrl, null)));
+            } catch (URISyntaxException | IllegalArgumentException bad) {
+                throw new IOException("not a name on the content service: " + nameOrUrl);
+            }
+        }
+        Path file = SafePaths.resolveInside(Paths.get(base), nameOrUrl);
+        if (file == null) {
+            throw new IOException("not a name inside the content directory: " + nameOrUrl);
+        }
+        return Files.readAllBytes(file);
+    }
+
+    private byte[] fetchHttp(URI address) throws IOException, InterruptedException {
+        HttpRequest request = HttpRequest.newBuilder(address).timeout(timeout).GET().build();
+        HttpResponse<byte[]> response = client.send(request, HttpResponse.BodyHandlers.ofByteArray());
+        if (response.statusCode() != 200) {
+            throw new IOException(address + " answered " + response.statusCode());
+        }
+        return response.body();
+    }
+}
