@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include "engine/jni/JavaVMAccess.h"
+#include "entry/DirectorHooks.h"
 
 namespace {
 
@@ -31,5 +32,6 @@ void rememberHostClassLoader(JavaVM* vm) {
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     glanport::JavaVMAccess::setJavaVM(vm);
     rememberHostClassLoader(vm);
+    DirectorHooks::installWhereEmpty();
     return glanport::JavaVMAccess::kJniVersion;
 }

@@ -101,6 +101,20 @@ void Menu::ccTouchCancelled(Touch*, Event*) {
     select(nullptr);
 }
 
+void Menu::removeChild(Node* child, bool cleanup) {
+    if (child && child == _selectedItem) {
+        _selectedItem->unselected();
+        _selectedItem = nullptr;
+    }
+    Layer::removeChild(child, cleanup);
+}
+
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+    select(nullptr);
+    _tracking = false;
+    Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
 void Menu::onExit() {
     _tracking = false;
     select(nullptr);

@@ -31,6 +31,9 @@ public:
     MenuItem* getSelectedItem() const { return _selectedItem; }
 
     void onExit() override;
+    // Forgets the selection when the selected item goes, so no finger reaches a removed item.
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
 private:
     MenuItem* itemForTouch(Touch* touch) const;

@@ -67,6 +67,13 @@ TEST_F(GLMenu, ReleasingAfterSlidingOffDoesNothingAndSlidingBackCounts) {
     EXPECT_EQ(_senders.size(), 1u);
 }
 
+TEST_F(GLMenu, AnItemRemovedWhileHeldIsNeverActivated) {
+    touch(&TouchDispatcher::touchesBegan, 30, 30);
+    _item->removeFromParent();
+    touch(&TouchDispatcher::touchesEnded, 30, 30);
+    EXPECT_TRUE(_senders.empty());
+}
+
 TEST_F(GLMenu, ATouchBesideTheItemIsNotClaimed) {
     touch(&TouchDispatcher::touchesBegan, 10, 10);
     touch(&TouchDispatcher::touchesMoved, 30, 30);

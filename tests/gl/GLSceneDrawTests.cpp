@@ -173,6 +173,9 @@ TEST_P(GLSlideTransition, IncomingSceneSlidesInAndEndsRunningInPlace) {
     incoming->addChild(square(kBlue, 0, 0, 64));
     TransitionScene* transition = GetParam().make(0.5f, incoming);
     ASSERT_NE(transition, nullptr);
+    // Kept alive past the change, so the test can ask them how they ended.
+    outgoing->retain();
+    transition->retain();
     director()->replaceScene(transition);
     stepFrame();  // the transition starts
     EXPECT_EQ(director()->getRunningScene(), transition);
@@ -197,6 +200,9 @@ TEST_P(GLSlideTransition, IncomingSceneSlidesInAndEndsRunningInPlace) {
     EXPECT_FALSE(outgoing->isRunning());
     EXPECT_FALSE(transition->isRunning());
     EXPECT_EQ(countOtherThan(drawAndRead(), 0, 0, kSize, kSize, kBlue), 0);
+    transition->release();
+    EXPECT_EQ(outgoing->getReferenceCount(), 1u);  // nothing but this test holds it any more
+    outgoing->release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, GLSlideTransition,

@@ -2,6 +2,8 @@
 
 #include "tests/jvm/harness/LocalRefCounter.h"
 
+#include "desktop/JvmHost.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -93,22 +95,6 @@ std::string ascii(jstring text) {
     return result;
 }
 
-void loadLibrary(bool throughHost) {
-    jstring path = g_env->NewStringUTF(PHONICS_LIBRARY_PATH);
-    if (throughHost) {
-        jclass hostCore = hostClass("wimblet/Host");
-        g_env->CallStaticVoidMethod(hostCore, staticMethod(hostCore, "loadLibrary", "(Ljava/lang/String;)V"),
-                                    path);
-        g_env->DeleteLocalRef(hostCore);
-    } else {
-        jclass system = hostClass("java/lang/System");
-        g_env->CallStaticVoidMethod(system, staticMethod(system, "load", "(Ljava/lang/String;)V"), path);
-        g_env->DeleteLocalRef(system);
-    }
-    g_env->DeleteLocalRef(path);
-    checkNoException("loading libphonics.so");
-}
-
 // Calls a static method of a recording helper with plain arguments, failing hard on a Java error: a helper
 // that fails means the harness itself is broken.
 template <typename Call>
@@ -127,35 +113,25 @@ void startVm(const VmOptions& options) {
     if (g_vm) {
         return;
     }
-    std::vector<std::string> texts;
-    texts.push_back(std::string("-Djava.class.path=") + (options.hostClasses ? PHONICS_HOST_JAR : ""));
-    texts.push_back("-Xss2m");
-    // Interrupts and termination stay with the test runner; the JVM would otherwise take SIGINT and SIGTERM
-    // over.
-    texts.push_back("-Xrs");
+    JvmOptions jvmOptions{options.hostClasses ? PHONICS_HOST_JAR : "", {}, &captureVmOutput};
     if (options.checkJni) {
-        texts.push_back("-Xcheck:jni");
+        jvmOptions.extraOptions.push_back("-Xcheck:jni");
     }
-    std::vector<JavaVMOption> vmOptions;
-    for (const std::string& text : texts) {
-        vmOptions.push_back(JavaVMOption{const_cast<char*>(text.c_str()), nullptr});
+    std::string error;
+    // The VM lives to the end of the test process, which never shuts it down.
+    static std::unique_ptr<JvmHost> host = JvmHost::start(jvmOptions, error);
+    if (!host) {
+        fatal(error.c_str());
     }
-    vmOptions.push_back(
-        JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&captureVmOutput)});
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = static_cast<jint>(vmOptions.size());
-    args.options = vmOptions.data();
-    args.ignoreUnrecognized = JNI_FALSE;
-    void* env = nullptr;
-    if (JNI_CreateJavaVM(&g_vm, &env, &args) != JNI_OK) {
-        fatal("JNI_CreateJavaVM failed");
-    }
-    g_env = static_cast<JNIEnv*>(env);
+    host->keepVmAlive();
+    g_vm = host->vm();
+    g_env = host->env();
     if (options.countLocalRefs) {
         LocalRefCounter::install(g_vm);
     }
-    loadLibrary(options.hostClasses);
+    if (!host->loadLibrary(PHONICS_LIBRARY_PATH, options.hostClasses, error)) {
+        fatal(error.c_str());
+    }
 }
 
 JavaVM* vm() {

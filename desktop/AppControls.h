@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a user, or a script playing one, can do to the running app. The launcher delivers each of these
+// on the engine thread between two frames, as a device's GL surface view does.
+class AppControls {
+public:
+    virtual ~AppControls() = default;
+
+    // Positions in frame pixels, origin at the top left.
+    virtual void touchBegan(int id, float x, float y) = 0;
+    virtual void touchMoved(int id, float x, float y) = 0;
+    virtual void touchEnded(int id, float x, float y) = 0;
+    // The host leaves the app when the library does not use the key.
+    virtual void back() = 0;
+    virtual void background() = 0;
+    virtual void foreground() = 0;
+    // The window was closed.
+    virtual void quit() = 0;
+    // False once the app has ended or been left; later steps are not delivered.
+    virtual bool isRunning() const = 0;
+
+    // Script-only: saves the frame just drawn; false (with a reason) when it could not be saved.
+    virtual bool saveScreenshot(const std::string& name, std::string& error) = 0;
+    virtual bool answerHost(const std::string& kind, const std::vector<std::string>& values) = 0;
+    // Every host call so far; nothing when the installed services do not record.
+    virtual std::optional<std::vector<std::string>> hostCalls() = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <jni.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class JvmHost;
+
+// The host's Java side as the launcher drives it: the services (wimblet.Launcher) and the engine's GL
+// renderer class (wimblet.GlanportRenderer), each call made on the engine thread. A call that throws is
+// logged with its exception and reported as false, and the VM is left without a pending exception.
+class JavaHost {
+public:
+    explicit JavaHost(JvmHost& jvm) : _jvm(jvm) {}
+    ~JavaHost();
+    JavaHost(const JavaHost&) = delete;
+    JavaHost& operator=(const JavaHost&) = delete;
+
+    // Finds the host classes; false when host.jar lacks them.
+    bool bind(std::string& error);
+
+    // Returns "desktop" or "recording", or nothing when the services asked for cannot be installed.
+    std::optional<std::string> installServices(const std::string& choice, int dpi, bool tablet);
+    void onFrame(double dt);
+    void shutdown();
+    std::optional<std::vector<std::string>> calls();
+    bool answer(const std::string& kind, const std::vector<std::string>& values);
+
+    bool onSurfaceCreated(int width, int height, const std::string& environmentJson);
+    bool onDrawFrame();
+    void onTouchBegin(int id, float x, float y);
+    void onTouchesMove(const std::vector<int>& ids, const std::vector<float>& xs,
+                       const std::vector<float>& ys);
+    void onTouchEnd(int id, float x, float y);
+    void onTouchesCancel(const std::vector<int>& ids, const std::vector<float>& xs,
+                         const std::vector<float>& ys);
+    bool onKeyDown(int keyCode);
+    void onPause();
+    void onResume();
+
+private:
+    bool check(const char* what);
+    jmethodID method(jclass owner, const char* name, const char* signature, std::string& error);
+    jobjectArray textArray(const std::vector<std::string>& texts);
+    jstring text(const std::string& value);
+    std::string utf8(jstring value);
+    // Three parallel arrays, as the renderer takes the fingers of one event.
+    template <typename Call>
+    void withTouchArrays(const std::vector<int>& ids, const std::vector<float>& xs,
+                         const std::vector<float>& ys, Call call);
+
+    JvmHost& _jvm;
+    jclass _launcher = nullptr;
+    jclass _renderer = nullptr;
+    jclass _string = nullptr;
+    jmethodID _installServices = nullptr;
+    jmethodID _onFrame = nullptr;
+    jmethodID _shutdown = nullptr;
+    jmethodID _calls = nullptr;
+    jmethodID _answer = nullptr;
+    jmethodID _onSurfaceCreated = nullptr;
+    jmethodID _onDrawFrame = nullptr;
+    jmethodID _onTouchBegin = nullptr;
+    jmethodID _onTouchesMove = nullptr;
+    jmethodID _onTouchEnd = nullptr;
+    jmethodID _onTouchesCancel = nullptr;
+    jmethodID _onKeyDown = nullptr;
+    jmethodID _onPause = nullptr;
+    jmethodID _onResume = nullptr;
+};

@@ -1,0 +1,475 @@
+#include "desktop/Launcher.h"
+
+#include <GLES2/gl2.h>
+#include <dlfcn.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "desktop/EditionEnvironment.h"
+#include "desktop/FrameClock.h"
+#include "desktop/JavaHost.h"
+#include "desktop/JvmHost.h"
+#include "desktop/Screenshot.h"
+#include "desktop/ScriptParser.h"
+#include "desktop/ScriptRunner.h"
+#include "desktop/SdlGLContext.h"
+#include "desktop/SdlInput.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/renderer/HeadlessGLContext.h"
+#include "engine/scene/Director.h"
+#include "entry/GlanportRenderer.h"
+
+using glanport::LogPriority;
+
+namespace {
+
+constexpr const char* kTag = "Launcher";
+constexpr const char* kHostCallsFile = "host-calls.txt";
+constexpr int kKeyCodeBack = 4;
+
+volatile sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int) {
+    g_interrupted = 1;
+}
+
+void catchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string realPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+std::string executableDir() {
+    const std::string self = realPath("/proc/self/exe");
+    const size_t slash = self.rfind('/');
+    return slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+}
+
+// The library this program is linked with. The host must load this very file: a second copy would have
+// its own director and clock, which the launcher could not reach.
+std::string linkedLibraryPath() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&GlanportRenderer::init), &info) || !info.dli_fname) {
+        return {};
+    }
+    return realPath(info.dli_fname);
+}
+
+bool makeDirectories(const std::string& path) {
+    std::string prefix;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        prefix = path.substr(0, slash == std::string::npos ? path.size() : slash);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+Launcher::Launcher(LaunchOptions options) : _options(std::move(options)) {}
+
+Launcher::~Launcher() = default;
+
+glanport::GLContextProvider& Launcher::surface() const {
+    if (_headless) {
+        return *_headless;
+    }
+    return *_window;
+}
+
+std::string Launcher::outputPath(const std::string& fileName) const {
+    return (_options.outDir.empty() ? std::string(".") : _options.outDir) + "/" + fileName;
+}
+
+int Launcher::run() {
+    catchInterrupts();
+    if (const int code = prepareInputs(); code != kSuccess) {
+        return code;
+    }
+    if (!openSurface()) {
+        return kRunFailed;
+    }
+    _clock =
+        std::make_unique<FrameClock>(_options.headless && !_options.realtime, LaunchOptions::kFrameInterval);
+    glanport::Device::setDPI(_options.device.dpi);
+    glanport::AudioEngine::getInstance()->initDefault(_options.headless);
+    if (const int code = startHost(); code != kSuccess) {
+        return code;
+    }
+    return finish(runFrames());
+}
+
+// Everything the user gave is checked before anything starts, so bad input costs no window or VM.
+int Launcher::prepareInputs() {
+    std::string error;
+    const std::string edition =
+        _options.edition.empty() ? EditionEnvironment::kDefaultEdition : _options.edition;
+    const bool environmentRead =
+        _options.envPath.empty() ? EditionEnvironment::forEdition(edition, _environmentJson)
+                                 : EditionEnvironment::fromFile(_options.envPath, _environmentJson, error);
+    if (!environmentRead) {
+        if (error.empty()) {
+            error = "unknown edition \"" + edition + "\"; editions are:";
+            for (const std::string& name : EditionEnvironment::editionNames()) {
+                error += " " + name;
+            }
+        }
+        glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
+        return kBadInput;
+    }
+    if (!_options.scriptPath.empty()) {
+        ScriptParser parser(_options.device.width, _options.device.height);
+        if (!parser.parseFile(_options.scriptPath, _steps, error)) {
+            glanport::log(LogPriority::Error, kTag, "%s: %s", _options.scriptPath.c_str(), error.c_str());
+            return kBadInput;
+        }
+    }
+    if (!_options.outDir.empty() && !makeDirectories(_options.outDir)) {
+        glanport::log(LogPriority::Error, kTag, "cannot create the output directory %s",
+                      _options.outDir.c_str());
+        return kBadInput;
+    }
+    if (!resolveHostPaths(error)) {
+        glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
+        return kBadInput;
+    }
+    return kSuccess;
+}
+
+bool Launcher::resolveHostPaths(std::string& error) {
+    const std::string here = executableDir();
+    if (!_options.hostJar.empty()) {
+        _hostJar = _options.hostJar;
+    } else {
+        // The build tree first, then an installed layout (bin/ beside share/phonics/).
+        for (const std::string& candidate :
+             {here + "/../host/host.jar", here + "/../share/phonics/host.jar"}) {
+            if (isFile(candidate)) {
+                _hostJar = realPath(candidate);
+                break;
+            }
+        }
+    }
+    if (_hostJar.empty() || !isFile(_hostJar)) {
+        error = _hostJar.empty() ? "host.jar not found next to " + here + "; give --host-jar FILE"
+                                 : "no host classes at " + _hostJar;
+        return false;
+    }
+    _libraryPath = linkedLibraryPath();
+    if (_libraryPath.empty()) {
+        error = "cannot tell where libphonics.so was loaded from";
+        return false;
+    }
+    if (!_options.library.empty() && realPath(_options.library) != _libraryPath) {
+        error = "--library " + _options.library + " is not the library this program runs on (" +
+                _libraryPath +
+                "); to run another build of it, start phonics with LD_LIBRARY_PATH set to its folder";
+        return false;
+    }
+    return true;
+}
+
+bool Launcher::openSurface() {
+    const DeviceProfile& device = _options.device;
+    if (_options.headless) {
+        _headless = std::make_unique<glanport::HeadlessGLContext>(device.width, device.height);
+    } else {
+        _window = std::make_unique<SdlGLContext>(device.width, device.height, "Phonics");
+        _input = std::make_unique<SdlInput>();
+    }
+    if (!surface().isValid() || !surface().makeCurrent()) {
+        glanport::log(LogPriority::Error, kTag, "no GL surface of %dx%d%s", device.width, device.height,
+                      _options.headless ? "" : " (is there a display? try --headless)");
+        return false;
+    }
+    return true;
+}
+
+int Launcher::startHost() {
+    std::string error;
+    _jvm = JvmHost::start(JvmOptions{_hostJar, {}, nullptr}, error);
+    if (!_jvm) {
+        glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
+        return kRunFailed;
+    }
+    _host = std::make_unique<JavaHost>(*_jvm);
+    if (!_host->bind(error)) {
+        glanport::log(LogPriority::Error, kTag, "%s: %s", _hostJar.c_str(), error.c_str());
+        return kBadInput;
+    }
+    const auto services =
+        _host->installServices(_options.services, _options.device.dpi, _options.device.tablet);
+    if (!services) {
+        glanport::log(LogPriority::Error, kTag, "the %s services cannot be installed",
+                      _options.services.c_str());
+        return kBadInput;
+    }
+    _services = *services;
+    int line = 0;
+    if (ScriptParser::usesHostCallLog(_steps, line) && _services != "recording") {
+        glanport::log(LogPriority::Error, kTag, "%s: line %d: host-call checks need --services recording",
+                      _options.scriptPath.c_str(), line);
+        return kBadInput;
+    }
+    glanport::log(LogPriority::Info, kTag, "host services: %s", _services.c_str());
+    if (!_jvm->loadLibrary(_libraryPath, true, error)) {
+        glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
+        return kRunFailed;
+    }
+    // The app ends itself by leaving the director without scenes; the host then closes, as on a device.
+    glanport::Director::getInstance()->setEndHook([this] { _appEnded = true; });
+    if (!_steps.empty()) {
+        _script = std::make_unique<ScriptRunner>(std::move(_steps), *this);
+    }
+    if (!_host->onSurfaceCreated(surface().getWidthInPixels(), surface().getHeightInPixels(),
+                                 _environmentJson)) {
+        return kRunFailed;
+    }
+    return kSuccess;
+}
+
+int Launcher::runFrames() {
+    int frame = 0;
+    while (!_appEnded && !_quitRequested && !_failed) {
+        if (g_interrupted) {
+            quit();
+            break;
+        }
+        if (_options.frames > 0 && frame >= _options.frames) {
+            break;
+        }
+        if (_options.frames == 0 && _script && _script->finished()) {
+            break;
+        }
+        ++frame;
+        if (frame == _options.loseContextAt) {
+            loseContext(frame);
+        }
+        if (!drawFrame(frame)) {
+            _failed = true;
+        }
+    }
+    if (_script && _script->failed()) {
+        glanport::log(LogPriority::Error, kTag, "%s", _script->error().c_str());
+        return kRunFailed;
+    }
+    if (_failed) {
+        return kRunFailed;
+    }
+    if (_script && !_script->finished()) {
+        glanport::log(LogPriority::Error, kTag, "the run ended at frame %d before script line %d", frame,
+                      _script->pendingLine());
+        return kRunFailed;
+    }
+    glanport::log(LogPriority::Info, kTag, "frames drawn: %d; director frames: %u", frame,
+                  glanport::Director::getInstance()->getTotalFrames());
+    return kSuccess;
+}
+
+bool Launcher::drawFrame(int frame) {
+    _clock->beginFrame();
+    if (_input) {
+        _input->pump(*_window, *this);
+    }
+    if (_script && !_script->beforeFrame(_clock->elapsedSeconds())) {
+        return false;
+    }
+    if (_appEnded || _quitRequested) {
+        return true;
+    }
+    _host->onFrame(_clock->lastFrameSeconds());
+    // The engine draws only inside its viewport; the rest of the surface (the bars of a letter-boxed
+    // frame, everything after a context loss) would otherwise hold whatever was there before. In the
+    // background nothing is drawn, so the last frame stays.
+    if (!_inBackground) {
+        glBindFramebuffer(GL_FRAMEBUFFER, surface().getDefaultFramebuffer());
+        glViewport(0, 0, surface().getWidthInPixels(), surface().getHeightInPixels());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    if (!_host->onDrawFrame()) {
+        glanport::log(LogPriority::Error, kTag, "frame %d failed", frame);
+        return false;
+    }
+    if (_script && !_script->afterFrame()) {
+        return false;
+    }
+    surface().swapBuffers();
+    _clock->pace();
+    return true;
+}
+
+void Launcher::loseContext(int frame) {
+    glanport::log(LogPriority::Info, kTag, "GL context lost before frame %d; making a new one", frame);
+    bool recreated = false;
+    if (_headless) {
+        const int width = _headless->getWidthInPixels();
+        const int height = _headless->getHeightInPixels();
+        _headless.reset();
+        _headless = std::make_unique<glanport::HeadlessGLContext>(width, height);
+        recreated = _headless->isValid();
+    } else {
+        recreated = _window->recreateContext();
+    }
+    if (!recreated || !surface().makeCurrent()) {
+        glanport::log(LogPriority::Error, kTag, "no new GL context after the loss");
+        _failed = true;
+        return;
+    }
+    // A device calls the renderer's surface callback again, and the library restores what it lost.
+    if (!_host->onSurfaceCreated(surface().getWidthInPixels(), surface().getHeightInPixels(),
+                                 _environmentJson)) {
+        _failed = true;
+    }
+}
+
+int Launcher::finish(int code) {
+    if (_host) {
+        writeHostCalls();
+        _host->shutdown();
+    }
+    _script.reset();
+    _host.reset();
+    // DestroyJavaVM waits for the host's other threads; the library stays loaded, as on a device.
+    _jvm.reset();
+    return code;
+}
+
+void Launcher::writeHostCalls() {
+    if (_options.outDir.empty()) {
+        return;
+    }
+    const auto calls = _host->calls();
+    if (!calls) {
+        return;
+    }
+    const std::string path = outputPath(kHostCallsFile);
+    std::ofstream out(path, std::ios::trunc);
+    for (const std::string& call : *calls) {
+        out << call << '\n';
+    }
+    if (!out) {
+        glanport::log(LogPriority::Error, kTag, "cannot write %s", path.c_str());
+    }
+}
+
+// --- what the user does -------------------------------------------------------------------------------
+
+void Launcher::touchBegan(int id, float x, float y) {
+    _fingers[id] = {x, y};
+    _host->onTouchBegin(id, x, y);
+}
+
+void Launcher::touchMoved(int id, float x, float y) {
+    auto finger = _fingers.find(id);
+    if (finger == _fingers.end()) {
+        return;
+    }
+    finger->second = {x, y};
+    std::vector<int> ids;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    for (const auto& [fingerId, position] : _fingers) {
+        ids.push_back(fingerId);
+        xs.push_back(position.first);
+        ys.push_back(position.second);
+    }
+    _host->onTouchesMove(ids, xs, ys);
+}
+
+void Launcher::touchEnded(int id, float x, float y) {
+    if (_fingers.erase(id) > 0) {
+        _host->onTouchEnd(id, x, y);
+    }
+}
+
+void Launcher::back() {
+    if (_host->onKeyDown(kKeyCodeBack)) {
+        return;
+    }
+    glanport::log(LogPriority::Info, kTag, "Back was not used by the app: the host leaves it");
+    quit();
+}
+
+void Launcher::background() {
+    if (_inBackground) {
+        return;
+    }
+    // A phone cancels the fingers of an app that leaves the screen.
+    if (!_fingers.empty()) {
+        std::vector<int> ids;
+        std::vector<float> xs;
+        std::vector<float> ys;
+        for (const auto& [fingerId, position] : _fingers) {
+            ids.push_back(fingerId);
+            xs.push_back(position.first);
+            ys.push_back(position.second);
+        }
+        _fingers.clear();
+        _host->onTouchesCancel(ids, xs, ys);
+    }
+    _inBackground = true;
+    _host->onPause();
+}
+
+void Launcher::foreground() {
+    if (!_inBackground) {
+        return;
+    }
+    _inBackground = false;
+    _host->onResume();
+}
+
+void Launcher::quit() {
+    // The app goes to the background before its activity is gone, so it can keep what it must.
+    background();
+    _quitRequested = true;
+}
+
+bool Launcher::saveScreenshot(const std::string& name, std::string& error) {
+    const bool hasExtension = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+    const std::string path = outputPath(hasExtension ? name : name + ".png");
+    if (!Screenshot::save(surface(), path, error)) {
+        return false;
+    }
+    glanport::log(LogPriority::Info, kTag, "screenshot %s", path.c_str());
+    return true;
+}
+
+bool Launcher::answerHost(const std::string& kind, const std::vector<std::string>& values) {
+    return _host->answer(kind, values);
+}
+
+std::optional<std::vector<std::string>> Launcher::hostCalls() {
+    return _host->calls();
+}

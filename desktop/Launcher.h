@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/AppControls.h"
+#include "desktop/LaunchOptions.h"
+#include "desktop/ScriptStep.h"
+
+class FrameClock;
+class JavaHost;
+class JvmHost;
+class ScriptRunner;
+class SdlGLContext;
+class SdlInput;
+namespace glanport {
+class GLContextProvider;
+class HeadlessGLContext;
+}  // namespace glanport
+
+// What the Android activity and its GL surface view are on a phone: owns the surface and the frame loop,
+// starts the Java host with its services, has the host load the library, and turns the user's (or the
+// script's) actions into the renderer's touch, key and lifecycle calls.
+class Launcher : public AppControls {
+public:
+    enum ExitCode { kSuccess = 0, kRunFailed = 1, kBadInput = 2 };
+
+    explicit Launcher(LaunchOptions options);
+    ~Launcher() override;
+
+    int run();
+
+    void touchBegan(int id, float x, float y) override;
+    void touchMoved(int id, float x, float y) override;
+    void touchEnded(int id, float x, float y) override;
+    void back() override;
+    void background() override;
+    void foreground() override;
+    void quit() override;
+    bool isRunning() const override { return !_appEnded && !_quitRequested; }
+    bool saveScreenshot(const std::string& name, std::string& error) override;
+    bool answerHost(const std::string& kind, const std::vector<std::string>& values) override;
+    std::optional<std::vector<std::string>> hostCalls() override;
+
+private:
+    int prepareInputs();
+    bool resolveHostPaths(std::string& error);
+    bool openSurface();
+    int startHost();
+    int runFrames();
+    bool drawFrame(int frame);
+    void loseContext(int frame);
+    int finish(int code);
+    void writeHostCalls();
+    glanport::GLContextProvider& surface() const;
+    std::string outputPath(const std::string& fileName) const;
+
+    LaunchOptions _options;
+    std::string _environmentJson;
+    std::vector<ScriptStep> _steps;
+    std::string _hostJar;
+    std::string _libraryPath;
+
+    std::unique_ptr<glanport::HeadlessGLContext> _headless;
+    std::unique_ptr<SdlGLContext> _window;
+    std::unique_ptr<SdlInput> _input;
+    std::unique_ptr<FrameClock> _clock;
+    std::unique_ptr<JvmHost> _jvm;
+    std::unique_ptr<JavaHost> _host;
+    std::unique_ptr<ScriptRunner> _script;
+    std::string _services;
+
+    // Fingers down, with where they are, so a move reports every finger as a phone does.
+    std::map<int, std::pair<float, float>> _fingers;
+    bool _inBackground = false;
+    bool _appEnded = false;
+    bool _quitRequested = false;
+    bool _failed = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/ScriptStep.h"
+
+// Reads the launcher's script format (docs/launcher-script.md) for a frame of the given size, so points
+// given as fractions become frame pixels and points outside the frame are refused. Everything is checked
+// before the app starts: a bad line stops the run with its line number.
+class ScriptParser {
+public:
+    ScriptParser(int frameWidth, int frameHeight) : _width(frameWidth), _height(frameHeight) {}
+
+    // On failure, error reads "line N: why".
+    bool parse(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+    bool parseFile(const std::string& path, std::vector<ScriptStep>& steps, std::string& error);
+
+    static bool usesHostCallLog(const std::vector<ScriptStep>& steps, int& firstLine);
+
+private:
+    bool parseLine(const std::vector<std::string>& words, int line, std::string& why);
+    bool parseTouch(ScriptStep::Kind kind, const std::vector<std::string>& words, int line, std::string& why);
+    bool parseTap(const std::vector<std::string>& words, int line, std::string& why);
+    bool parseDrag(const std::vector<std::string>& words, int line, std::string& why);
+    bool parseWait(const std::vector<std::string>& words, int line, std::string& why);
+    bool parseAnswer(const std::vector<std::string>& words, int line, std::string& why);
+    bool parseExpect(ScriptStep::Kind kind, const std::vector<std::string>& words, int line,
+                     std::string& why);
+    bool parsePoint(const std::string& word, float& x, float& y, std::string& why) const;
+    bool parseLifecycle(ScriptStep::Kind kind, int line, std::string& why);
+
+    void add(ScriptStep step) { _steps->push_back(std::move(step)); }
+
+    int _width;
+    int _height;
+    std::vector<ScriptStep>* _steps = nullptr;
+    // Fingers down at this point of the script, so moves and releases of a finger that is not down, and a
+    // second press of one that is, are caught before the app runs.
+    std::vector<int> _fingersDown;
+    bool _inBackground = false;
+};

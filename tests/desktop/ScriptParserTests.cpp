@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "desktop/ScriptParser.h"
+
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+std::vector<ScriptStep> parsed(const std::string& text) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(ScriptParser(800, 600).parse(text, steps, error)) << error;
+    return steps;
+}
+
+std::string failure(const std::string& text) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(ScriptParser(800, 600).parse(text, steps, error)) << text;
+    return error;
+}
+
+TEST(ScriptParser, FractionsBecomeFramePixelsAndWholeNumbersStayPixels) {
+    const auto steps = parsed("press 0.25,0.5\nmove 400,300\nrelease 1.0,0.0\n");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_FLOAT_EQ(steps[0].x, 200);
+    EXPECT_FLOAT_EQ(steps[0].y, 300);
+    EXPECT_FLOAT_EQ(steps[1].x, 400);
+    EXPECT_FLOAT_EQ(steps[2].x, 800);
+    EXPECT_FLOAT_EQ(steps[2].y, 0);
+}
+
+TEST(ScriptParser, TapIsPressThenOneFrameThenReleaseAtThePoint) {
+    const auto steps = parsed("tap 10,20 3");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, Kind::Press);
+    EXPECT_EQ(steps[1].kind, Kind::NextFrames);
+    EXPECT_EQ(steps[1].count, 1);
+    EXPECT_EQ(steps[2].kind, Kind::Release);
+    EXPECT_EQ(steps[2].touchId, 3);
+    EXPECT_FLOAT_EQ(steps[2].y, 20);
+}
+
+TEST(ScriptParser, DragWalksThePathEvenlyOneMovePerFrame) {
+    // Two segments of 100 and 300 pixels walked in 4 frames: 100 pixels per frame.
+    const auto steps = parsed("drag 0,0 100,0 100,300 frames 4");
+    std::vector<std::pair<float, float>> moves;
+    for (const ScriptStep& step : steps) {
+        if (step.kind == Kind::Move) {
+            moves.emplace_back(step.x, step.y);
+        }
+    }
+    ASSERT_EQ(steps.front().kind, Kind::Press);
+    ASSERT_EQ(steps.back().kind, Kind::Release);
+    const std::vector<std::pair<float, float>> expected{{100, 0}, {100, 100}, {100, 200}, {100, 300}};
+    ASSERT_EQ(moves.size(), expected.size());
+    for (size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_NEAR(moves[i].first, expected[i].first, 1e-3) << i;
+        EXPECT_NEAR(moves[i].second, expected[i].second, 1e-3) << i;
+    }
+}
+
+TEST(ScriptParser, WaitTakesFramesOrSecondsAndCommentsAndBlankLinesAreSkipped) {
+    const auto steps = parsed("# start\n\nwait 12   # frames\nwait 0.5s\n");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, Kind::NextFrames);
+    EXPECT_EQ(steps[0].count, 12);
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[1].kind, Kind::WaitSeconds);
+    EXPECT_DOUBLE_EQ(steps[1].seconds, 0.5);
+}
+
+TEST(ScriptParser, HostCallChecksKeepQuotedArgumentsAsTheLogWritesThem) {
+    const auto steps =
+        parsed("expect-call KivGameProperty.setInt \"a key\" 3\nexpect-no-call KivGameMsgBox.reset");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].name, "KivGameProperty.setInt");
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"\"a key\"", "3"}));
+    EXPECT_TRUE(steps[1].args.empty());
+    int line = 0;
+    EXPECT_TRUE(ScriptParser::usesHostCallLog(steps, line));
+    EXPECT_EQ(line, 1);
+}
+
+TEST(ScriptParser, AnswersCarryTheirKindAndValues) {
+    const auto steps =
+        parsed("answer msgbox 1 \"Mia \\\"B\\\"\"\nanswer permission denied\nanswer kidslock pass");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].name, "msgbox");
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"1", "Mia \"B\""}));
+    EXPECT_EQ(steps[1].args, (std::vector<std::string>{"denied"}));
+    EXPECT_EQ(steps[2].name, "kidslock");
+}
+
+struct BadLine {
+    const char* script;
+    const char* error;
+};
+
+void PrintTo(const BadLine& bad, std::ostream* out) {
+    *out << bad.script;
+}
+
+class ScriptParserBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptParserBadLine, IsReportedWithItsLineNumber) {
+    EXPECT_EQ(failure(GetParam().script), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParserBadLine,
+    ::testing::Values(
+        BadLine{"wait 1\njump 3", "line 2: unknown step \"jump\""},
+        BadLine{"wait soon", "line 1: wait takes a number of frames (wait 30) or seconds (wait 0.5s)"},
+        BadLine{"wait -3", "line 1: wait takes a number of frames (wait 30) or seconds (wait 0.5s)"},
+        BadLine{"tap 1.5,0.5",
+                "line 1: \"1.5,0.5\" is not a point of the 800x600 frame (pixels like 120,300 or fractions "
+                "like 0.5,0.5)"},
+        BadLine{"\n\ntap 801,10",
+                "line 3: \"801,10\" is not a point of the 800x600 frame (pixels like 120,300 or fractions "
+                "like 0.5,0.5)"},
+        BadLine{"tap 10",
+                "line 1: \"10\" is not a point of the 800x600 frame (pixels like 120,300 or fractions like "
+                "0.5,0.5)"},
+        BadLine{"move 1,1", "line 1: finger 0 is not down"},
+        BadLine{"press 1,1\npress 2,2", "line 2: finger 0 is already down"},
+        BadLine{"press 1,1 2\nrelease 1,1", "line 2: finger 0 is not down"},
+        BadLine{"drag 1,1", "line 1: drag takes at least two points"},
+        BadLine{"drag 1,1 2,2 frames 0", "line 1: drag ends with an optional \"frames N\" (N at least 1)"},
+        BadLine{"foreground", "line 1: the app is not in the background"},
+        BadLine{"background\nbackground", "line 2: the app is already in the background"},
+        BadLine{"back now", "line 1: back takes no arguments"},
+        BadLine{"screenshot ../../etc/x",
+                "line 1: screenshot takes one plain file name (letters, digits, '_', '-', '.'; not starting "
+                "with '.')"},
+        BadLine{"screenshot .hidden",
+                "line 1: screenshot takes one plain file name (letters, digits, '_', '-', '.'; not starting "
+                "with '.')"},
+        BadLine{"screenshot a\nwait 1\nscreenshot a", "line 3: screenshot \"a\" is already taken on line 1"},
+        BadLine{"answer msgbox yes",
+                "line 1: answer takes: msgbox BUTTON [\"text\"] | permission granted|denied | kidslock "
+                "pass|fail"},
+        BadLine{"answer kidslock maybe",
+                "line 1: answer takes: msgbox BUTTON [\"text\"] | permission granted|denied | kidslock "
+                "pass|fail"},
+        BadLine{"expect-call setInt",
+                "line 1: expect-call takes a host method (Class.method) and optionally its arguments"},
+        BadLine{"expect-call A.b \"open", "line 1: unterminated quoted text"}));
+
+}  // namespace

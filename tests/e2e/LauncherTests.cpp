@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/image/Image.h"
+#include "tests/e2e/LauncherRun.h"
+
+namespace {
+
+const std::vector<std::string> kHeadless{"--headless", "--services", "recording"};
+
+std::vector<std::string> headless(std::vector<std::string> more) {
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::string hostCalls(const LauncherResult& result) {
+    std::ifstream in(result.outDir + "/host-calls.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+glanport::Image decoded(const std::string& path) {
+    glanport::Image image;
+    EXPECT_TRUE(image.initWithImageFile(path)) << path;
+    return image;
+}
+
+TEST(Launcher, StartsTheLibraryThroughTheHostAndDrawsEveryFrame) {
+    const LauncherResult result = LauncherRun::run(headless({"--frames", "30", "--size", "640x480"}));
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: host services: recording")) << result.log;
+    EXPECT_TRUE(result.logged("D/main: nativeInit : first..")) << result.log;
+    EXPECT_FALSE(result.logged("nativeInit : second..")) << result.log;
+    if (!result.hasApp()) {
+        // Without an app the entry's own hooks set up the view and the scene; the app does both itself.
+        EXPECT_TRUE(result.logged("D/main: GL view frame size 640x480")) << result.log;
+        EXPECT_TRUE(result.logged("I/main: no scene to start with; running an empty scene")) << result.log;
+    }
+    // The director ran a scene in every frame the launcher drew.
+    EXPECT_TRUE(result.logged("frames drawn: 30; director frames: 30")) << result.log;
+}
+
+struct FrameCase {
+    const char* size;
+    int width;
+    int height;
+};
+
+void PrintTo(const FrameCase& frame, std::ostream* out) {
+    *out << frame.size;
+}
+
+class LauncherScreenshot : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(LauncherScreenshot, HasTheFrameSize) {
+    const LauncherResult result =
+        LauncherRun::run(headless({"--size", GetParam().size}), "wait 2\nscreenshot shot\n");
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    const PngSize size = readPngSize(result.outDir + "/shot.png");
+    EXPECT_EQ(size.width, GetParam().width);
+    EXPECT_EQ(size.height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LauncherScreenshot,
+                         ::testing::Values(FrameCase{"640x480", 640, 480}, FrameCase{"phone", 2340, 1080},
+                                           FrameCase{"tablet", 2048, 1536}, FrameCase{"hd", 1920, 1080}));
+
+TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame30) {
+    const LauncherResult result = LauncherRun::run(headless({"--size", "320x240", "--lose-context-at", "30"}),
+                                                   "wait 20\nscreenshot before\nwait 20\nscreenshot after\n");
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 30; making a new one")) << result.log;
+    EXPECT_TRUE(result.logged("D/main: nativeInit : second..")) << result.log;
+    const glanport::Image before = decoded(result.outDir + "/before.png");
+    const glanport::Image after = decoded(result.outDir + "/after.png");
+    ASSERT_EQ(after.getWidth(), 320);
+    ASSERT_EQ(after.getHeight(), 240);
+    EXPECT_TRUE(before.getData() == after.getData())
+        << "the frame after the loss differs from the one before";
+    if (!result.hasApp()) {
+        // An empty scene shows the clear colour, opaque black, everywhere.
+        for (size_t i = 0; i < after.getData().size(); i += 4) {
+            ASSERT_EQ(after.getData()[i] | after.getData()[i + 1] | after.getData()[i + 2], 0)
+                << "pixel " << i / 4;
+            ASSERT_EQ(after.getData()[i + 3], 255) << "pixel " << i / 4;
+        }
+    }
+}
+
+TEST(Launcher, BackgroundStopsTheAppAndForegroundResumesIt) {
+    const LauncherResult result =
+        LauncherRun::run(headless({"--frames", "30"}), "wait 10\nbackground\nwait 10\nforeground\n");
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    if (!result.hasApp()) {
+        EXPECT_TRUE(result.logged("pause: the app goes to the background")) << result.log;
+        EXPECT_TRUE(result.logged("resume: the app comes to the foreground")) << result.log;
+    }
+    // Frames 11 to 20 ran in the background, where the director neither steps nor draws.
+    EXPECT_TRUE(result.logged("frames drawn: 30; director frames: 20")) << result.log;
+}
+
+TEST(Launcher, BackTheAppDoesNotUseLeavesIt) {
+    const LauncherResult result = LauncherRun::run(headless({"--frames", "100"}), "wait 5\nback\n");
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    if (result.hasApp()) {
+        GTEST_SKIP() << "the app's first scene takes Back; this checks the entry without an app";
+    }
+    EXPECT_TRUE(result.logged("D/main: Back key not used by the app")) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
+    // Leaving sends the app to the background first, and the frame Back came before is never drawn.
+    EXPECT_TRUE(result.logged("pause: the app goes to the background")) << result.log;
+    EXPECT_TRUE(result.logged("frames drawn: 6; director frames: 5")) << result.log;
+}
+
+TEST(Launcher, AppEndingBeforeTheScriptFailsTheRunNamingTheLineNotReached) {
+    const LauncherResult result = LauncherRun::run(headless({}), "wait 2\nback\nwait 5\nscreenshot late\n");
+    if (result.hasApp()) {
+        GTEST_SKIP() << "the app's first scene takes Back; this checks the entry without an app";
+    }
+    EXPECT_EQ(result.exitCode, 1) << result.log;
+    EXPECT_TRUE(result.logged("before script line 3")) << result.log;
+}
+
+TEST(Launcher, AHostCallCheckThatFailsFailsTheRun) {
+    const LauncherResult result = LauncherRun::run(
+        headless({}), "wait 3\nexpect-no-call KivGameMsgBox.showMsgBox\nexpect-call NoSuchHost.call \"x\"\n");
+    EXPECT_EQ(result.exitCode, 1) << result.log;
+    EXPECT_TRUE(result.logged("script line 3: expected a host call NoSuchHost.call(\"x\"); the calls were:"))
+        << result.log;
+}
+
+struct BadScript {
+    const char* script;
+    const char* message;
+};
+
+void PrintTo(const BadScript& bad, std::ostream* out) {
+    *out << bad.message;
+}
+
+class LauncherBadScript : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(LauncherBadScript, IsReportedWithItsLineAndTheAppNeverStarts) {
+    const LauncherResult result = LauncherRun::run(headless({}), GetParam().script);
+    EXPECT_EQ(result.exitCode, 2) << result.log;
+    EXPECT_TRUE(result.logged(GetParam().message)) << result.log;
+    EXPECT_FALSE(result.logged("nativeInit")) << result.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LauncherBadScript,
+    ::testing::Values(BadScript{"wait 1\n\ntapp 0.5,0.5\n", "line 3: unknown step \"tapp\""},
+                      BadScript{"screenshot ../escape\n", "line 1: screenshot takes one plain"},
+                      BadScript{"wait 1\nrelease 3,3\n", "line 2: finger 0 is not down"}));
+
+class LauncherBadOptions : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(LauncherBadOptions, ExitWithStatus2AndAMessage) {
+    const LauncherResult result = LauncherRun::run(headless(GetParam()));
+    EXPECT_EQ(result.exitCode, 2) << result.log;
+    EXPECT_FALSE(result.log.empty());
+    EXPECT_FALSE(result.logged("nativeInit")) << result.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LauncherBadOptions,
+                         ::testing::Values(std::vector<std::string>{"--size", "0x0"},
+                                           std::vector<std::string>{"--edition", "nowhere"},
+                                           std::vector<std::string>{"--env", "/nonexistent/env.json"},
+                                           std::vector<std::string>{"--script", "/nonexistent/script.txt"},
+                                           std::vector<std::string>{"--host-jar", "/nonexistent/host.jar"},
+                                           std::vector<std::string>{"--library",
+                                                                    "/nonexistent/libphonics.so"}));
+
+TEST(Launcher, HelpListsTheOptions) {
+    const LauncherResult result = LauncherRun::run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option :
+         {"--headless", "--script", "--size", "--lose-context-at", "--edition", "--env"}) {
+        EXPECT_TRUE(result.logged(option)) << option;
+    }
+}
+
+// The app object decides the letter-box when it launches; these run once it is linked into the library.
+struct LetterBoxCase {
+    const char* size;
+    bool letterBoxed;
+};
+
+void PrintTo(const LetterBoxCase& frame, std::ostream* out) {
+    *out << frame.size;
+}
+
+class LauncherLetterBox : public ::testing::TestWithParam<LetterBoxCase> {};
+
+TEST_P(LauncherLetterBox, PropertiesAreWrittenOnlyForFramesWiderThan16By9) {
+    const LauncherResult result = LauncherRun::run(headless({"--size", GetParam().size}), "wait 5\n");
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    if (!result.hasApp()) {
+        GTEST_SKIP() << "no application object is registered with the library yet";
+    }
+    const std::string calls = hostCalls(result);
+    if (GetParam().letterBoxed) {
+        EXPECT_NE(calls.find("KivGameProperty.setBool(\"isShowLetterBox\", true)"), std::string::npos)
+            << calls;
+        EXPECT_NE(calls.find("KivGameProperty.setInt(\"widthOrigin\", 2340)"), std::string::npos) << calls;
+        EXPECT_NE(calls.find("KivGameProperty.setInt(\"widthLetterBox\", 210)"), std::string::npos) << calls;
+    } else {
+        EXPECT_EQ(calls.find("isShowLetterBox"), std::string::npos) << calls;
+        EXPECT_EQ(calls.find("widthOrigin"), std::string::npos) << calls;
+        EXPECT_EQ(calls.find("widthLetterBox"), std::string::npos) << calls;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LauncherLetterBox,
+                         ::testing::Values(LetterBoxCase{"phone", true}, LetterBoxCase{"hd", false}));
+
+TEST(LauncherWindow, RunsThirtyFramesInAWindowUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (./dev deps installs it)";
+    }
+    const LauncherResult result =
+        LauncherRun::run({"--frames", "30", "--size", "640x480", "--services", "recording"},
+                         "wait 5\ntap 0.5,0.5\nscreenshot window\n", {"xvfb-run", "-a"});
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("frames drawn: 30")) << result.log;
+    const PngSize size = readPngSize(result.outDir + "/window.png");
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(size.height, 480);
+}
+
+}  // namespace
