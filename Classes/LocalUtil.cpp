@@ -21,6 +21,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/TransitionScene.h"
 #include "framework/ZelkScene.h"
+#include "framework/ZelkTransition_CrossFade.h"
 #include "framework/ZelkUtil.h"
 
 using glanport::Director;
@@ -90,6 +91,16 @@ void LocalUtil::replaceScene(Scene* scene) {
         ZelkUtil::setAllKeyPadEnable(ZelkUtil::findAllKeyPadEnable(running, true), false);
     }
     Director::getInstance()->replaceScene(scene);
+}
+
+void LocalUtil::replaceSceneByDefaultTransition(float duration, Scene* scene) {
+    ZelkTransition_CrossFade* transition = ZelkTransition_CrossFade::create(duration, scene);
+    if (transition == nullptr) {
+        glanport::log(glanport::LogPriority::Error, kLogTag,
+                      "replaceSceneByDefaultTransition: no transition");
+        return;
+    }
+    replaceScene(transition);
 }
 
 // --- loading indicator ------------------------------------------------------------------------------------

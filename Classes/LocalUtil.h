@@ -37,6 +37,8 @@ public:
     // Ignored while a transition runs. Otherwise shows the loading indicator on the running scene, switches
     // off the input of a command scene so nothing reacts during the change, and replaces it with `scene`.
     static void replaceScene(glanport::Scene* scene);
+    // replaceScene() with the scene fading in over the old one (the app passes 0.3 s).
+    static void replaceSceneByDefaultTransition(float duration, glanport::Scene* scene);
 
     static void showLoading();
     // Only on the scene that showed the indicator; after a scene change the record is left alone.

@@ -9,12 +9,13 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/NodeCreate.h"
+#include "framework/ZelkUtil.h"
+#include "framework/ZelkViewRect.h"
 
 using glanport::Director;
 using glanport::log;
@@ -48,10 +49,6 @@ float easeOut(float u) {
 // The velocity that makes the curve travel exactly `distance` before it comes to rest.
 float velocityCovering(float distance) {
     return 3.0f * ZelkScrollView::kCurveScale * std::pow(distance / ZelkScrollView::kCurveScale, 2.0f / 3.0f);
-}
-
-GLint roundedPixel(float value) {
-    return static_cast<GLint>(std::lround(value));
 }
 
 }  // namespace
@@ -176,23 +173,7 @@ void ZelkScrollView::addChild(Node* child, int zOrder, int tag) {
 }
 
 Rect ZelkScrollView::getViewRect() const {
-    Vec2 origin = convertToWorldSpace(Vec2::zero());
-    float scaleX = getScaleX();
-    float scaleY = getScaleY();
-    for (const Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        scaleX *= ancestor->getScaleX();
-        scaleY *= ancestor->getScaleY();
-    }
-    // A mirrored view's origin is its far corner; the rectangle starts at the near one.
-    if (scaleX < 0.0f) {
-        origin.x += _viewSize.width * scaleX;
-        scaleX = -scaleX;
-    }
-    if (scaleY < 0.0f) {
-        origin.y += _viewSize.height * scaleY;
-        scaleY = -scaleY;
-    }
-    return Rect(origin.x, origin.y, _viewSize.width * scaleX, _viewSize.height * scaleY);
+    return ZelkViewRect::of(this, _viewSize);
 }
 
 // --- offsets
@@ -462,10 +443,6 @@ void ZelkScrollView::resume(glanport::Ref* /*sender*/) {
 // --- touch
 // --------------------------------------------------------------------------------------------------
 
-int64_t ZelkScrollView::millisecondNow() {
-    return glanport::Clock::nowMilliseconds();
-}
-
 void ZelkScrollView::setTouchEnabled(bool enabled) {
     Layer::setTouchEnabled(enabled);
     if (!enabled) {
@@ -512,7 +489,7 @@ void ZelkScrollView::beginDrag(glanport::Touch* touch) {
     _touchMoved = false;
     _scrollDistance = Vec2::zero();
     _touchLength = 0.0f;
-    _lastMoveTime = millisecondNow();
+    _lastMoveTime = static_cast<int64_t>(ZelkUtil::getMillisecondNow());
     _moveHistory.clear();
     _motionX.velocity = 0.0f;
     _motionY.velocity = 0.0f;
@@ -578,7 +555,7 @@ void ZelkScrollView::moveDrag(glanport::Touch* touch) {
     }
     _scrollDistance = delta;
     setContentOffset(getContentOffset() + delta, false);
-    const int64_t now = millisecondNow();
+    const int64_t now = static_cast<int64_t>(ZelkUtil::getMillisecondNow());
     _lastMoveInterval = static_cast<int32_t>(now - _lastMoveTime);
     _lastMoveTime = now;
 }
@@ -646,23 +623,15 @@ bool ZelkScrollView::checkClipped(const Vec2& localPoint) const {
     return parent && parent->checkClipped(nodeToParentTransform().apply(localPoint));
 }
 
-PixelBox ZelkScrollView::scissorBoxFor(const Rect& viewRectInWorld, const glanport::GLView* glView,
-                                       const glanport::ScissorState& enclosing) {
-    // World points are design points; the GL view places them in the frame (letterbox bars included).
-    const Rect viewport = glView ? glView->getViewportRect() : Rect();
-    const float scaleX = glView ? glView->getScaleX() : 1.0f;
-    const float scaleY = glView ? glView->getScaleY() : 1.0f;
-    GLint left = roundedPixel(viewport.getMinX() + viewRectInWorld.getMinX() * scaleX);
-    GLint bottom = roundedPixel(viewport.getMinY() + viewRectInWorld.getMinY() * scaleY);
-    GLint right = roundedPixel(viewport.getMinX() + viewRectInWorld.getMaxX() * scaleX);
-    GLint top = roundedPixel(viewport.getMinY() + viewRectInWorld.getMaxY() * scaleY);
-    if (enclosing.enabled) {
-        const PixelBox& outer = enclosing.box;
-        left = std::max(left, outer.x);
-        bottom = std::max(bottom, outer.y);
-        right = std::min(right, outer.x + outer.width);
-        top = std::min(top, outer.y + outer.height);
+PixelBox ZelkScrollView::scissorBoxFor(const PixelBox& viewBox, const glanport::ScissorState& enclosing) {
+    if (!enclosing.enabled) {
+        return viewBox;
     }
+    const PixelBox& outer = enclosing.box;
+    const GLint left = std::max(viewBox.x, outer.x);
+    const GLint bottom = std::max(viewBox.y, outer.y);
+    const GLint right = std::min(viewBox.x + viewBox.width, outer.x + outer.width);
+    const GLint top = std::min(viewBox.y + viewBox.height, outer.y + outer.height);
     PixelBox box;
     box.x = left;
     box.y = bottom;
@@ -678,7 +647,7 @@ void ZelkScrollView::visit(glanport::Renderer& renderer, const glanport::AffineT
         return;
     }
     if (_clippingToBounds) {
-        beginClipping(renderer.getStateCache());
+        beginClipping(renderer);
     }
     Layer::visit(renderer, parentTransform);
     if (_clippingToBounds) {
@@ -686,11 +655,11 @@ void ZelkScrollView::visit(glanport::Renderer& renderer, const glanport::AffineT
     }
 }
 
-void ZelkScrollView::beginClipping(glanport::GLStateCache& state) {
+void ZelkScrollView::beginClipping(glanport::Renderer& renderer) {
+    glanport::GLStateCache& state = renderer.getStateCache();
     _parentScissorRect = state.saveScissorState();
     _scissorRestored = _parentScissorRect.enabled;
-    const PixelBox box =
-        scissorBoxFor(getViewRect(), Director::getInstance()->getOpenGLView(), _parentScissorRect);
+    const PixelBox box = scissorBoxFor(renderer.designRectToPixels(getViewRect()), _parentScissorRect);
     state.setScissorTestEnabled(true);
     state.setScissorBox(box);
 }

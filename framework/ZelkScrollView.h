@@ -16,7 +16,6 @@
 #include "framework/ZelkScrollViewDelegate.h"
 
 namespace glanport {
-class GLView;
 class Renderer;
 }  // namespace glanport
 
@@ -128,11 +127,10 @@ public:
     bool hasClippingArea() const override { return _clippingToBounds; }
     // Points outside the viewport are hidden, whatever the container's size.
     bool checkClipped(const glanport::Vec2& localPoint) const override;
-    // The scissor box, in frame pixels, that shows exactly the part of `viewRectInWorld` (world points)
-    // that an enclosing scissor leaves visible. A view wholly outside the enclosing box gets an empty box
-    // so that none of its content leaks into the enclosing clipper's area.
-    static glanport::PixelBox scissorBoxFor(const glanport::Rect& viewRectInWorld,
-                                            const glanport::GLView* glView,
+    // The part of the view's box (frame pixels) that an enclosing scissor leaves visible. A view wholly
+    // outside the enclosing box gets an empty box so that none of its content leaks into the enclosing
+    // clipper's area.
+    static glanport::PixelBox scissorBoxFor(const glanport::PixelBox& viewBox,
                                             const glanport::ScissorState& enclosing);
 
     // Draws the children clipped to the view rectangle, inside any scissor already in force.
@@ -161,9 +159,6 @@ private:
     };
     enum class Axis { X, Y };
 
-    // The wall clock in milliseconds, in one place so the app's shared time helper can take over.
-    static int64_t millisecondNow();
-
     bool touchInsideViewRect(glanport::Touch* touch) const;
     float pointsPerPixelMean() const;
     void beginDrag(glanport::Touch* touch);
@@ -184,7 +179,7 @@ private:
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll();
     void adoptContainer(glanport::Node* container);
-    void beginClipping(glanport::GLStateCache& state);
+    void beginClipping(glanport::Renderer& renderer);
     void endClipping(glanport::GLStateCache& state);
 
     ZelkScrollViewDelegate* _delegate = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/renderer/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -133,10 +134,17 @@ void Renderer::applyViewport(GLView* view) {
 }
 
 PixelBox Renderer::designRectToPixels(const Rect& designRect) const {
-    return {static_cast<GLint>(designRect.origin.x * _scaleX + _viewportOrigin.x),
-            static_cast<GLint>(designRect.origin.y * _scaleY + _viewportOrigin.y),
-            static_cast<GLsizei>(designRect.size.width * _scaleX),
-            static_cast<GLsizei>(designRect.size.height * _scaleY)};
+    return designRectToPixels(designRect, _scaleX, _scaleY, _viewportOrigin);
+}
+
+PixelBox Renderer::designRectToPixels(const Rect& designRect, float scaleX, float scaleY,
+                                      const Vec2& viewportOrigin) {
+    const auto pixel = [](float value) { return static_cast<GLint>(std::lround(value)); };
+    const GLint left = pixel(viewportOrigin.x + designRect.getMinX() * scaleX);
+    const GLint bottom = pixel(viewportOrigin.y + designRect.getMinY() * scaleY);
+    const GLint right = pixel(viewportOrigin.x + designRect.getMaxX() * scaleX);
+    const GLint top = pixel(viewportOrigin.y + designRect.getMaxY() * scaleY);
+    return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
 }
 
 void Renderer::addQuad(const Quad& quad, const AffineTransform& transform, const QuadDrawState& state) {

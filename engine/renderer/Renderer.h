@@ -70,6 +70,11 @@ public:
     GLuint getScreenFramebuffer() const;
     // A rectangle in design points to framebuffer pixels under the current view (for scissor boxes).
     PixelBox designRectToPixels(const Rect& designRect) const;
+    // The same for a given view placement. Each edge is rounded to the nearest pixel (not the origin and
+    // size truncated), so rectangles that share an edge share it in pixels too and fractional or negative
+    // coordinates never shift a box by a pixel.
+    static PixelBox designRectToPixels(const Rect& designRect, float scaleX, float scaleY,
+                                       const Vec2& viewportOrigin);
 
     // Objects holding GL objects of their own register while they live.
     void addResourceListener(GLResourceListener* listener);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "framework/ZelkScrollView.h"
@@ -45,6 +46,11 @@ protected:
         glanport::Director::getInstance()->reset();
         glanport::AutoreleasePool::getInstance()->clear();
     }
+    // The box the renderer gives a view rectangle under this GL view.
+    PixelBox inPixels(const Rect& rect) const {
+        return glanport::Renderer::designRectToPixels(rect, _glView->getScaleX(), _glView->getScaleY(),
+                                                      _glView->getViewportRect().origin);
+    }
     GLView* _glView = nullptr;
 };
 
@@ -72,12 +78,33 @@ TEST_F(ScrollViewScissor, TheViewRectangleInFramePixelsWithinTheEnclosingBox) {
          enclosing(false, box(0, 0, 0, 0)), box(120, 0, 41, 20)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ZelkScrollView::scissorBoxFor(c.view, _glView, c.outer), c.expected) << c.what;
+        EXPECT_EQ(ZelkScrollView::scissorBoxFor(inPixels(c.view), c.outer), c.expected) << c.what;
     }
 }
 
-TEST_F(ScrollViewScissor, WithoutAGLViewPointsArePixels) {
-    EXPECT_EQ(ZelkScrollView::scissorBoxFor(Rect(3, 4, 5, 6), nullptr, ScissorState()), box(3, 4, 5, 6));
+TEST_F(ScrollViewScissor, OnePixelPerPointKeepsTheRectangle) {
+    EXPECT_EQ(glanport::Renderer::designRectToPixels(Rect(3, 4, 5, 6), 1.0f, 1.0f, Vec2::zero()),
+              box(3, 4, 5, 6));
+}
+
+TEST_F(ScrollViewScissor, EdgesRoundToTheNearestPixelSoNeighboursShareTheirEdge) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        PixelBox expected;
+    };
+    // At 1.5 pixels per point; truncating the origin and the size would give the second box a gap after
+    // the first and shift the negative one by a pixel.
+    const Case cases[] = {
+        {"left neighbour", Rect(0, 0, 3, 3), box(0, 0, 5, 5)},
+        {"right neighbour", Rect(3, 0, 3, 3), box(5, 0, 4, 5)},
+        {"negative origin", Rect(-1, -1, 2, 2), box(-2, -2, 4, 4)},
+        {"negative size", Rect(4, 4, -2, 2), box(6, 6, 0, 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(glanport::Renderer::designRectToPixels(c.rect, 1.5f, 1.5f, Vec2::zero()), c.expected)
+            << c.what;
+    }
 }
 
 TEST_F(ScrollViewScissor, ANestedViewIsClippedByTheViewAroundIt) {
@@ -89,7 +116,7 @@ TEST_F(ScrollViewScissor, ANestedViewIsClippedByTheViewAroundIt) {
     ZelkScrollView* inner = ZelkScrollView::create(Size(100, 100), nullptr);
     inner->setPosition(50, 50);
     outer->addChild(inner);
-    const PixelBox outerBox = ZelkScrollView::scissorBoxFor(outer->getViewRect(), _glView, ScissorState());
+    const PixelBox outerBox = ZelkScrollView::scissorBoxFor(inPixels(outer->getViewRect()), ScissorState());
     ASSERT_EQ(outerBox, box(140, 40, 600, 400));
     struct Case {
         float outerOffsetX;
@@ -102,7 +129,7 @@ TEST_F(ScrollViewScissor, ANestedViewIsClippedByTheViewAroundIt) {
     };
     for (const Case& c : cases) {
         outer->setContentOffset(Vec2(c.outerOffsetX, 0), false);
-        EXPECT_EQ(ZelkScrollView::scissorBoxFor(inner->getViewRect(), _glView, enclosing(true, outerBox)),
+        EXPECT_EQ(ZelkScrollView::scissorBoxFor(inPixels(inner->getViewRect()), enclosing(true, outerBox)),
                   c.expected)
             << c.outerOffsetX;
     }

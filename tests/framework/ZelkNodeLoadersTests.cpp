@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/scene/Director.h"
+#include "framework/ZelkClipLayer.h"
+#include "framework/ZelkClipNode.h"
+#include "framework/ZelkMaskSprite.h"
+#include "framework/ZelkNodeLoaders.h"
+#include "framework/ZelkScrollView.h"
+
+using glanport::LayoutReader;
+using glanport::Node;
+using glanport::NodeLoaderLibrary;
+using glanport::Size;
+
+namespace {
+
+// Reads layout files from the fixture directory through a library holding the engine's and the
+// framework's loaders.
+class ZelkNodeLoadersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        glanport::Director::getInstance()->reset();
+        _library = NodeLoaderLibrary::createWithDefaults();
+        _library->retain();
+        ZelkNodeLoaders::registerAll(*_library);
+        _reader = LayoutReader::create(_library);
+        _reader->retain();
+        _reader->setFileLoader([](const std::string& name, std::string* resolvedPath) {
+            const std::string path = std::string(PHONICS_FRAMEWORK_LAYOUTS) + "/" + name;
+            std::ifstream in(path);
+            if (!in) {
+                resolvedPath->clear();
+                return std::string();
+            }
+            *resolvedPath = path;
+            std::ostringstream text;
+            text << in.rdbuf();
+            return text.str();
+        });
+    }
+    void TearDown() override {
+        _reader->release();
+        _library->release();
+        glanport::AutoreleasePool::getInstance()->clear();
+        glanport::Director::getInstance()->reset();
+    }
+
+    Node* read(const std::string& file) {
+        return _reader->readNodeGraphFromFile(file, nullptr, Size(400, 300));
+    }
+
+    NodeLoaderLibrary* _library = nullptr;
+    LayoutReader* _reader = nullptr;
+};
+
+TEST_F(ZelkNodeLoadersTest, AllFourClassNamesAreRegistered) {
+    for (const char* name : {"ZelkScrollView", "ZelkClipLayer", "ZelkMaskSprite", "ZelkClipNode", "Node"}) {
+        EXPECT_NE(_library->getNodeLoader(name), nullptr) << name;
+    }
+}
+
+TEST_F(ZelkNodeLoadersTest, AScrollViewTakesItsViewSizeContainerAndScaleAndIgnoresTheRest) {
+    Node* root = read("views.ccbi");
+    ASSERT_NE(root, nullptr);
+    auto* view = dynamic_cast<ZelkScrollView*>(root->getChildByTag(1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getViewSize(), Size(200, 100));
+    ASSERT_NE(view->getContainer(), nullptr);
+    EXPECT_EQ(view->getContainer()->getContentSize(), Size(200, 500)) << "the container is list.ccbi";
+    EXPECT_EQ(view->getContainer()->getParent(), view);
+    EXPECT_FLOAT_EQ(view->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(view->getContainer()->getScaleX(), 1.0f);
+    EXPECT_EQ(view->getDirection(), ZelkScrollView::kVertical);
+    EXPECT_TRUE(view->isClippingToBounds());
+    EXPECT_EQ(view->getPosition(), glanport::Vec2(10, 20));
+}
+
+TEST_F(ZelkNodeLoadersTest, TheClippersTakeTheirOwnSwitchesAndTheCommonProperties) {
+    Node* root = read("views.ccbi");
+    ASSERT_NE(root, nullptr);
+    auto* layer = dynamic_cast<ZelkClipLayer*>(root->getChildByTag(2));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->getUseBackgroundColor());
+    EXPECT_EQ(layer->getContentSize(), Size(50, 60));
+    EXPECT_EQ(layer->getColor(), glanport::Color3B(255, 0, 0));
+    auto* sprite = dynamic_cast<ZelkMaskSprite*>(layer->getChildByTag(3));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getUseMask());
+    auto* clip = dynamic_cast<ZelkClipNode*>(root->getChildByTag(4));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->getContentSize(), Size(30, 30));
+}
+
+TEST_F(ZelkNodeLoadersTest, BadValuesAreIgnoredAndTheNodesKeepTheirDefaults) {
+    const std::string text = R"({
+      "version": 1,
+      "root": { "class": "Node", "children": [
+        { "class": "ZelkScrollView",
+          "properties": { "tag": 1, "contentSize": "wide", "container": "missing.ccbi" } },
+        { "class": "ZelkClipLayer", "properties": { "tag": 2, "useBackgroundColor": 3 } },
+        { "class": "ZelkMaskSprite", "properties": { "tag": 3, "useMask": "yes" } }
+      ] }
+    })";
+    Node* root = _reader->readNodeGraphFromString(text, nullptr, Size(400, 300));
+    ASSERT_NE(root, nullptr);
+    auto* view = dynamic_cast<ZelkScrollView*>(root->getChildByTag(1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getViewSize(), Size(200, 200));
+    EXPECT_NE(view->getContainer(), nullptr);
+    auto* layer = dynamic_cast<ZelkClipLayer*>(root->getChildByTag(2));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->getUseBackgroundColor());
+    auto* sprite = dynamic_cast<ZelkMaskSprite*>(root->getChildByTag(3));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FALSE(sprite->getUseMask());
+}
+
+}  // namespace
