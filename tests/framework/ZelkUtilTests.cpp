@@ -5,6 +5,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/scene/Layer.h"
+#include "engine/sprite/Sprite.h"
 #include "framework/ZelkUtil.h"
 #include "tests/framework/ZelkSceneTestSupport.h"
 
@@ -89,6 +90,14 @@ TEST_F(ZelkUtilSearch, ClassSearchAndSwitchSearchesFindHiddenNodesToo) {
 }
 
 using ZelkUtilGeometry = ZelkSceneTest;
+
+// Before the host has made a GL context there is nothing to render into.
+TEST_F(ZelkUtilGeometry, NoResizedSpriteWithoutARenderer) {
+    ASSERT_EQ(glanport::Director::getInstance()->getRenderer(), nullptr);
+    glanport::Sprite* sprite = glanport::Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(ZelkUtil::newResizedSprite(sprite, 8, 8), nullptr);
+}
 
 TEST_F(ZelkUtilGeometry, InsideIncludesTheEdgesAndCenterIsHalfTheSize) {
     Node* node = Node::create();
