@@ -203,12 +203,20 @@ std::vector<KeypadEnable*> ZelkUtil::findAllKeyPadEnable(Node* node, bool includ
 
 void ZelkUtil::setAllTouchEnable(const std::vector<TouchEnable*>& list, bool enabled) {
     for (TouchEnable* object : list) {
+        if (object == nullptr) {
+            glanport::log(glanport::LogPriority::Error, kLogTag, "setAllTouchEnable: null entry skipped");
+            continue;
+        }
         object->setTouchEnabled(enabled);
     }
 }
 
 void ZelkUtil::setAllKeyPadEnable(const std::vector<KeypadEnable*>& list, bool enabled) {
     for (KeypadEnable* object : list) {
+        if (object == nullptr) {
+            glanport::log(glanport::LogPriority::Error, kLogTag, "setAllKeyPadEnable: null entry skipped");
+            continue;
+        }
         object->setKeypadEnabled(enabled);
     }
 }

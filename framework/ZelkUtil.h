@@ -69,6 +69,7 @@ public:
     static void findAllKeyPadEnable(glanport::Node* node, bool includeSelf,
                                     std::vector<glanport::KeypadEnable*>& found);
     static std::vector<glanport::KeypadEnable*> findAllKeyPadEnable(glanport::Node* node, bool includeSelf);
+    // Switches every listed object; a null entry is logged and skipped.
     static void setAllTouchEnable(const std::vector<glanport::TouchEnable*>& list, bool enabled);
     static void setAllKeyPadEnable(const std::vector<glanport::KeypadEnable*>& list, bool enabled);
 
