@@ -11,7 +11,10 @@
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/platform/Clock.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/rendertexture/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
 #include "framework/RandomWELLRNG1024.h"
 
 using glanport::KeypadEnable;
@@ -110,6 +113,22 @@ void releaseList(std::vector<Enable*>& list) {
     }
 }
 
+// Draws only the sprite's own quad, through a transform of our own rather than the sprite's, so that
+// nothing about the sprite has to be changed and put back.
+void drawStretched(glanport::Sprite* sprite, glanport::RenderTexture* target, int width, int height) {
+    const glanport::Size& picture = sprite->getTextureRect().size;
+    if (picture.width <= 0 || picture.height <= 0) {
+        glanport::log(glanport::LogPriority::Warn, kLogTag,
+                      "newResizedSprite: the sprite shows no picture; the result is transparent");
+        return;
+    }
+    const glanport::AffineTransform stretch = glanport::AffineTransform::identity().scaled(
+        static_cast<float>(width) / picture.width, static_cast<float>(height) / picture.height);
+    target->begin();
+    sprite->draw(*glanport::Director::getInstance()->getRenderer(), stretch);
+    target->end();
+}
+
 }  // namespace
 
 // --- layouts ----------------------------------------------------------------------------------------------
@@ -184,12 +203,20 @@ std::vector<KeypadEnable*> ZelkUtil::findAllKeyPadEnable(Node* node, bool includ
 
 void ZelkUtil::setAllTouchEnable(const std::vector<TouchEnable*>& list, bool enabled) {
     for (TouchEnable* object : list) {
+        if (object == nullptr) {
+            glanport::log(glanport::LogPriority::Error, kLogTag, "setAllTouchEnable: null entry skipped");
+            continue;
+        }
         object->setTouchEnabled(enabled);
     }
 }
 
 void ZelkUtil::setAllKeyPadEnable(const std::vector<KeypadEnable*>& list, bool enabled) {
     for (KeypadEnable* object : list) {
+        if (object == nullptr) {
+            glanport::log(glanport::LogPriority::Error, kLogTag, "setAllKeyPadEnable: null entry skipped");
+            continue;
+        }
         object->setKeypadEnabled(enabled);
     }
 }
@@ -233,6 +260,41 @@ glanport::Vec2 ZelkUtil::getCenterOfContentSize(const Node* node) {
     }
     const glanport::Size& size = node->getContentSize();
     return glanport::Vec2(size.width / 2, size.height / 2);
+}
+
+// --- sprites --------------------------------------------------------------------------------------------
+
+glanport::Sprite* ZelkUtil::newResizedSprite(glanport::Sprite* sprite, int width, int height) {
+    if (sprite == nullptr) {
+        glanport::log(glanport::LogPriority::Error, kLogTag, "newResizedSprite: null sprite");
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0) {
+        glanport::log(glanport::LogPriority::Error, kLogTag, "newResizedSprite: size %dx%d refused", width,
+                      height);
+        return nullptr;
+    }
+    // Made and dropped here rather than autoreleased, so its framebuffer goes as soon as the picture is in.
+    auto* target = new glanport::RenderTexture();
+    if (!target->initWithSize(width, height)) {
+        target->release();
+        glanport::log(glanport::LogPriority::Error, kLogTag, "newResizedSprite: no %dx%d off-screen target",
+                      width, height);
+        return nullptr;
+    }
+    drawStretched(sprite, target, width, height);
+    // The new sprite keeps the target's texture alive after the target is gone. GL rows run bottom to top,
+    // so the picture needs the flip to stand upright.
+    auto* resized = new glanport::Sprite();
+    const bool made = resized->initWithTexture(target->getTexture(), glanport::Rect::zero());
+    target->release();
+    if (!made) {
+        resized->release();
+        glanport::log(glanport::LogPriority::Error, kLogTag, "newResizedSprite: the new sprite failed");
+        return nullptr;
+    }
+    resized->setFlipY(true);
+    return resized;
 }
 
 // --- time -------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@ namespace glanport {
 class AnimationManager;
 class KeypadEnable;
 class Ref;
+class Sprite;
 class TouchEnable;
 }  // namespace glanport
 
@@ -68,6 +69,7 @@ public:
     static void findAllKeyPadEnable(glanport::Node* node, bool includeSelf,
                                     std::vector<glanport::KeypadEnable*>& found);
     static std::vector<glanport::KeypadEnable*> findAllKeyPadEnable(glanport::Node* node, bool includeSelf);
+    // Switches every listed object; a null entry is logged and skipped.
     static void setAllTouchEnable(const std::vector<glanport::TouchEnable*>& list, bool enabled);
     static void setAllKeyPadEnable(const std::vector<glanport::KeypadEnable*>& list, bool enabled);
 
@@ -87,6 +89,18 @@ public:
     // The point is in the node's own space; the edges count as inside.
     static bool isPositionInsideNode(const glanport::Node* node, const glanport::Vec2& point);
     static glanport::Vec2 getCenterOfContentSize(const glanport::Node* node);
+
+    // --- sprites --------------------------------------------------------------------------------------
+    // A new sprite of width x height points showing the sprite's picture (its texture rectangle, tinted by
+    // its displayed colour and opacity) stretched to fill it, rendered once off-screen. Its children are
+    // not part of the picture, and the sprite itself is drawn without being touched, so its position,
+    // scale, visibility and parent stay as they were.
+    //
+    // NOT autoreleased: the caller owns the one reference and must release() it (or hand it to a parent
+    // and then release it). Null (logged) for a null sprite, a non-positive size, or when the off-screen
+    // target cannot be made (no renderer yet, incomplete framebuffer). Like every picture made in memory,
+    // the result is not rebuilt after a GL context loss.
+    static glanport::Sprite* newResizedSprite(glanport::Sprite* sprite, int width, int height);
 
     // --- time -----------------------------------------------------------------------------------------
     // Wall-clock milliseconds since 1970, from the engine's clock.

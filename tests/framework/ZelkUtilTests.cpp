@@ -5,6 +5,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/scene/Layer.h"
+#include "engine/sprite/Sprite.h"
 #include "framework/ZelkUtil.h"
 #include "tests/framework/ZelkSceneTestSupport.h"
 
@@ -88,7 +89,33 @@ TEST_F(ZelkUtilSearch, ClassSearchAndSwitchSearchesFindHiddenNodesToo) {
     EXPECT_TRUE(ZelkUtil::findAllTouchEnable(on, false).empty());
 }
 
+TEST_F(ZelkUtilSearch, SwitchingAListSetsEveryEntryAndSkipsNulls) {
+    glanport::Layer* first = glanport::Layer::create();
+    glanport::Layer* second = glanport::Layer::create();
+    first->setTouchEnabled(true);
+    second->setKeypadEnabled(true);
+    ZelkUtil::setAllTouchEnable({first, nullptr, second}, true);
+    EXPECT_TRUE(first->isTouchEnabled());
+    EXPECT_TRUE(second->isTouchEnabled());
+    ZelkUtil::setAllTouchEnable({first, nullptr, second}, false);
+    EXPECT_FALSE(first->isTouchEnabled());
+    EXPECT_FALSE(second->isTouchEnabled());
+    ZelkUtil::setAllKeyPadEnable({nullptr, first, second}, true);
+    EXPECT_TRUE(first->isKeypadEnabled());
+    ZelkUtil::setAllKeyPadEnable({first, second, nullptr}, false);
+    EXPECT_FALSE(first->isKeypadEnabled());
+    EXPECT_FALSE(second->isKeypadEnabled());
+}
+
 using ZelkUtilGeometry = ZelkSceneTest;
+
+// Before the host has made a GL context there is nothing to render into.
+TEST_F(ZelkUtilGeometry, NoResizedSpriteWithoutARenderer) {
+    ASSERT_EQ(glanport::Director::getInstance()->getRenderer(), nullptr);
+    glanport::Sprite* sprite = glanport::Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(ZelkUtil::newResizedSprite(sprite, 8, 8), nullptr);
+}
 
 TEST_F(ZelkUtilGeometry, InsideIncludesTheEdgesAndCenterIsHalfTheSize) {
     Node* node = Node::create();
