@@ -17,6 +17,14 @@ bool consume(std::string_view& text, std::string_view prefix) {
     return true;
 }
 
+// A jvalue with just the one member the argument's JNI type reads.
+template <typename Member, typename Value>
+jvalue valueOf(Member jvalue::*member, Value value) {
+    jvalue v;
+    v.*member = value;
+    return v;
+}
+
 }  // namespace
 
 HostCallArguments::~HostCallArguments() {
@@ -60,33 +68,23 @@ void HostCallArguments::push(jvalue value, const char* type) {
 }
 
 void HostCallArguments::addBoolean(bool value) {
-    jvalue v;
-    v.z = value ? JNI_TRUE : JNI_FALSE;
-    push(v, "Z");
+    push(valueOf(&jvalue::z, value ? JNI_TRUE : JNI_FALSE), "Z");
 }
 
 void HostCallArguments::addInt(int32_t value) {
-    jvalue v;
-    v.i = value;
-    push(v, "I");
+    push(valueOf(&jvalue::i, value), "I");
 }
 
 void HostCallArguments::addLong(int64_t value) {
-    jvalue v;
-    v.j = value;
-    push(v, "J");
+    push(valueOf(&jvalue::j, value), "J");
 }
 
 void HostCallArguments::addFloat(float value) {
-    jvalue v;
-    v.f = value;
-    push(v, "F");
+    push(valueOf(&jvalue::f, value), "F");
 }
 
 void HostCallArguments::addDouble(double value) {
-    jvalue v;
-    v.d = value;
-    push(v, "D");
+    push(valueOf(&jvalue::d, value), "D");
 }
 
 void HostCallArguments::addString(const std::string& value) {
@@ -106,7 +104,5 @@ void HostCallArguments::addObject(jobject value) {
     if (value && _localRefCount < kMaxArguments) {
         _localRefs[_localRefCount++] = value;
     }
-    jvalue v;
-    v.l = value;
-    push(v, kStringType);
+    push(valueOf(&jvalue::l, value), kStringType);
 }

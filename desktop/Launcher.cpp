@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "desktop/EditionEnvironment.h"
 #include "desktop/FrameClock.h"
@@ -98,6 +101,23 @@ bool makeDirectories(const std::string& path) {
     }
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The fingers down as the host's multi-touch callbacks take them: three lists in the same order.
+struct FingerLists {
+    std::vector<int> ids;
+    std::vector<float> xs;
+    std::vector<float> ys;
+};
+
+FingerLists listsOf(const std::map<int, std::pair<float, float>>& fingers) {
+    FingerLists lists;
+    for (const auto& [fingerId, position] : fingers) {
+        lists.ids.push_back(fingerId);
+        lists.xs.push_back(position.first);
+        lists.ys.push_back(position.second);
+    }
+    return lists;
 }
 
 }  // namespace
@@ -428,15 +448,8 @@ void Launcher::touchMoved(int id, float x, float y) {
         return;
     }
     finger->second = {x, y};
-    std::vector<int> ids;
-    std::vector<float> xs;
-    std::vector<float> ys;
-    for (const auto& [fingerId, position] : _fingers) {
-        ids.push_back(fingerId);
-        xs.push_back(position.first);
-        ys.push_back(position.second);
-    }
-    _host->onTouchesMove(ids, xs, ys);
+    const FingerLists lists = listsOf(_fingers);
+    _host->onTouchesMove(lists.ids, lists.xs, lists.ys);
 }
 
 void Launcher::touchEnded(int id, float x, float y) {
@@ -459,16 +472,9 @@ void Launcher::background() {
     }
     // A phone cancels the fingers of an app that leaves the screen.
     if (!_fingers.empty()) {
-        std::vector<int> ids;
-        std::vector<float> xs;
-        std::vector<float> ys;
-        for (const auto& [fingerId, position] : _fingers) {
-            ids.push_back(fingerId);
-            xs.push_back(position.first);
-            ys.push_back(position.second);
-        }
+        const FingerLists lists = listsOf(_fingers);
         _fingers.clear();
-        _host->onTouchesCancel(ids, xs, ys);
+        _host->onTouchesCancel(lists.ids, lists.xs, lists.ys);
     }
     _inBackground = true;
     _host->onPause();

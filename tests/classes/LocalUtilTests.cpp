@@ -14,7 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/TransitionScene.h"
-#include "tests/framework/ZelkSceneTestSupport.h"
+#include "tests/framework/PopupHostTestSupport.h"
 
 using glanport::Director;
 using glanport::Layer;
@@ -35,24 +35,14 @@ PopupLoading* loadingOn(Node* scene) {
     return count == 1 ? found : nullptr;
 }
 
-class LocalUtilTests : public ZelkSceneTest {
+class LocalUtilTests : public PopupHostTest {
 protected:
-    void SetUp() override {
-        ZelkSceneTest::SetUp();
-        scene = run(RecordingScene::create());
-        button = Layer::create();
-        button->setTouchEnabled(true);
-        scene->addChild(button);
-    }
     void TearDown() override {
         while (LocalUtil::hidePopup()) {
         }
         LocalUtil::hideLoading();
-        ZelkSceneTest::TearDown();
+        PopupHostTest::TearDown();
     }
-
-    RecordingScene* scene = nullptr;
-    Layer* button = nullptr;
 };
 
 TEST_F(LocalUtilTests, LoadingShownTwiceOnOneSceneIsOneIndicator) {

@@ -4,35 +4,26 @@
 #include <vector>
 
 #include "engine/actions/CallFunc.h"
-#include "engine/scene/Layer.h"
 #include "framework/ZelkPopupScene.h"
-#include "tests/framework/ZelkSceneTestSupport.h"
+#include "tests/framework/PopupHostTestSupport.h"
 
 using glanport::Director;
-using glanport::Layer;
 using Strings = std::vector<std::string>;
 using namespace zelktest;
 
 namespace {
 
-class ZelkPopupSceneTests : public ZelkSceneTest {
+class ZelkPopupSceneTests : public PopupHostTest {
 protected:
     void SetUp() override {
-        ZelkSceneTest::SetUp();
-        scene = run(RecordingScene::create());
-        button = Layer::create();
-        button->setTouchEnabled(true);
+        PopupHostTest::SetUp();
         button->setKeypadEnabled(true);
-        scene->addChild(button);
     }
 
     static ZelkPopupScene* show(ZelkPopupScene* popup) {
         popup->showPopup(nullptr, 500);
         return popup;
     }
-
-    RecordingScene* scene = nullptr;
-    Layer* button = nullptr;
 };
 
 TEST_F(ZelkPopupSceneTests, PopupSilencesEverythingBeneathAndRestoresItWhenRemoved) {

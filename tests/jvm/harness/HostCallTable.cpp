@@ -53,19 +53,6 @@ KivGameUtils* utils() {
     return KivGameUtils::sharedInstance();
 }
 
-template <typename Call>
-std::function<std::string()> returning(Call call) {
-    return [call] { return resultText(call()); };
-}
-
-template <typename Call>
-std::function<std::string()> nothing(Call call) {
-    return [call] {
-        call();
-        return std::string();
-    };
-}
-
 }  // namespace
 
 std::vector<HostCallCase> coreHostCallCases() {

@@ -40,6 +40,20 @@ std::string resultText(double value);
 std::string resultText(const std::string& value);
 std::string resultText(const std::vector<std::string>& values);
 
+// Row calls: one whose result the row compares as text, and one without result.
+template <typename Call>
+std::function<std::string()> returning(Call call) {
+    return [call] { return resultText(call()); };
+}
+
+template <typename Call>
+std::function<std::string()> nothing(Call call) {
+    return [call] {
+        call();
+        return std::string();
+    };
+}
+
 std::vector<HostCallCase> coreHostCallCases();
 // The same calls made through the free wrapper functions the proxies forward to.
 std::vector<HostCallCase> wrapperHostCallCases();

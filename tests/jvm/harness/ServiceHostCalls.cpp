@@ -29,19 +29,6 @@ constexpr const char* kOneString = "(Ljava/lang/String;)V";
 constexpr const char* kTwoStringsToBool = "(Ljava/lang/String;Ljava/lang/String;)Z";
 constexpr const char* kStringToString = "(Ljava/lang/String;)Ljava/lang/String;";
 
-template <typename Call>
-std::function<std::string()> returning(Call call) {
-    return [call] { return resultText(call()); };
-}
-
-template <typename Call>
-std::function<std::string()> nothing(Call call) {
-    return [call] {
-        call();
-        return std::string();
-    };
-}
-
 // A call without arguments or result: the host records just its name.
 HostCallCase plainCall(const std::string& name, const std::string& tag, const char* classPath,
                        const std::string& method, std::function<void()> call) {
