@@ -19,12 +19,6 @@ bool consume(std::string_view& text, std::string_view prefix) {
 
 }  // namespace
 
-HostCallArguments::~HostCallArguments() {
-    for (size_t i = 0; i < _localRefCount; ++i) {
-        _env->DeleteLocalRef(_localRefs[i]);
-    }
-}
-
 bool HostCallArguments::match(const char* signature, const char* returnType) const {
     if (_overflow || !signature || !returnType) {
         return false;
@@ -47,46 +41,6 @@ std::string HostCallArguments::signatureReturning(const char* returnType) const 
         signature += _types[i];
     }
     return signature + (_overflow ? "..." : "") + ")" + returnType;
-}
-
-void HostCallArguments::push(jvalue value, const char* type) {
-    if (_count == kMaxArguments) {
-        _overflow = true;
-        return;
-    }
-    _values[_count] = value;
-    _types[_count] = type;
-    ++_count;
-}
-
-void HostCallArguments::addBoolean(bool value) {
-    jvalue v;
-    v.z = value ? JNI_TRUE : JNI_FALSE;
-    push(v, "Z");
-}
-
-void HostCallArguments::addInt(int32_t value) {
-    jvalue v;
-    v.i = value;
-    push(v, "I");
-}
-
-void HostCallArguments::addLong(int64_t value) {
-    jvalue v;
-    v.j = value;
-    push(v, "J");
-}
-
-void HostCallArguments::addFloat(float value) {
-    jvalue v;
-    v.f = value;
-    push(v, "F");
-}
-
-void HostCallArguments::addDouble(double value) {
-    jvalue v;
-    v.d = value;
-    push(v, "D");
 }
 
 void HostCallArguments::addString(const std::string& value) {

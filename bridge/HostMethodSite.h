@@ -23,6 +23,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/jni/JavaVMAccess.h"
+
 class HostMethodSite {
 public:
     constexpr HostMethodSite(const char* classPath, const char* method, const char* signature)
@@ -35,8 +37,18 @@ public:
     const char* signature() const { return _signature; }
 
     // Like JavaVMAccess::findStaticMethodId: owner receives the class whenever it was found, also when the
-    // method was not.
-    jmethodID resolve(JNIEnv* env, jclass* owner);
+    // method was not. Inline up to the lookup, which a call after the first never gets to.
+    jmethodID resolve(JNIEnv* env, jclass* owner) {
+        // Read before the lookup: should the cache forget everything meanwhile, what is found is marked with
+        // the older generation and looked up again on the next call, never the other way round.
+        const uint64_t generation = glanport::JavaVMAccess::lookupGeneration();
+        const Found* found = _found.load(std::memory_order_acquire);
+        if (found && found->generation == generation) {
+            *owner = found->owner;
+            return found->id;
+        }
+        return lookUp(env, owner, generation, found);
+    }
 
     // shape identifies one list of argument types (see HostStaticCall); true once that list was found to
     // match the signature.
@@ -54,6 +66,9 @@ private:
         jmethodID id;
         const Found* previous;
     };
+
+    // published is what resolve() found here, null or of an older generation.
+    jmethodID lookUp(JNIEnv* env, jclass* owner, uint64_t generation, const Found* published);
 
     const char* _classPath;
     const char* _method;

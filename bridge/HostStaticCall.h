@@ -109,7 +109,11 @@ private:
             return false;
         }
         (arguments.add(args), ...);
-        return checkArguments(arguments, returnType, &Shape<Result, std::decay_t<Args>...>::id);
+        const void* shape = &Shape<Result, std::decay_t<Args>...>::id;
+        if (_site && _site->checked(shape) && !arguments.failed()) {
+            return true;
+        }
+        return checkArguments(arguments, returnType, shape);
     }
 
     static const char* returnTypeOf(bool) { return "Z"; }
