@@ -12,8 +12,8 @@ namespace {
 constexpr const char* kTag = "CameraProxy";
 constexpr const char* kClassPath = "wimblet/common/CameraProxy";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 CameraProxyHandler* currentHandler() {
@@ -23,27 +23,33 @@ CameraProxyHandler* currentHandler() {
 }  // namespace
 
 void STATICCALL_CameraProxy_initCamera(float x, float y, float width, float height, bool flag) {
-    hostCall("initCamera", "(FFFFZ)V").callVoid(x, y, width, height, flag);
+    static HostMethodSite site(kClassPath, "initCamera", "(FFFFZ)V");
+    hostCall(site).callVoid(x, y, width, height, flag);
 }
 
 void STATICCALL_CameraProxy_startCamera() {
-    hostCall("startCamera", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "startCamera", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_CameraProxy_endCamera() {
-    hostCall("endCamera", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "endCamera", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_CameraProxy_switchFace() {
-    hostCall("switchFace", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "switchFace", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_CameraProxy_capture(const char* path) {
-    hostCall("capture", "(Ljava/lang/String;)V").callVoid(path ? path : "");
+    static HostMethodSite site(kClassPath, "capture", "(Ljava/lang/String;)V");
+    hostCall(site).callVoid(path ? path : "");
 }
 
 void STATICCALL_CameraProxy_registerToPhotoAlbum(const char* first, const char* second) {
-    hostCall("registerToPhotoAlbum", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(first, second);
+    static HostMethodSite site(kClassPath, "registerToPhotoAlbum", "(Ljava/lang/String;Ljava/lang/String;)V");
+    hostCall(site).callVoid(first, second);
 }
 
 CameraProxy* CameraProxy::sharedInstance() {

@@ -7,26 +7,30 @@ namespace {
 constexpr const char* kTag = "GlanportHelper";
 constexpr const char* kClassPath = "wimblet/GlanportHelper";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 bool GlanportHelper::isPadSize() {
-    return hostCall("isPadSize", "()Z").callBool();
+    static HostMethodSite site(kClassPath, "isPadSize", "()Z");
+    return hostCall(site).callBool();
 }
 
 int GlanportHelper::getDPI() {
-    const int dpi = hostCall("getDPI", "()I").callOr(kDefaultDpi);
+    static HostMethodSite site(kClassPath, "getDPI", "()I");
+    const int dpi = hostCall(site).callOr(kDefaultDpi);
     // A density of zero or less would make every point-based distance zero; it cannot be a real screen.
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 
 std::vector<std::string> GlanportHelper::getPreferredLanguageAndRegions() {
-    return hostCall("getPreferredLanguageAndRegions", "()[Ljava/lang/String;").callStringArray();
+    static HostMethodSite site(kClassPath, "getPreferredLanguageAndRegions", "()[Ljava/lang/String;");
+    return hostCall(site).callStringArray();
 }
 
 std::string GlanportHelper::getCurrentLanguage() {
-    return hostCall("getCurrentLanguage", "()Ljava/lang/String;").callOr("en");
+    static HostMethodSite site(kClassPath, "getCurrentLanguage", "()Ljava/lang/String;");
+    return hostCall(site).callOr("en");
 }

@@ -17,21 +17,7 @@ bool consume(std::string_view& text, std::string_view prefix) {
     return true;
 }
 
-// A jvalue with just the one member the argument's JNI type reads.
-template <typename Member, typename Value>
-jvalue valueOf(Member jvalue::*member, Value value) {
-    jvalue v;
-    v.*member = value;
-    return v;
-}
-
 }  // namespace
-
-HostCallArguments::~HostCallArguments() {
-    for (size_t i = 0; i < _localRefCount; ++i) {
-        _env->DeleteLocalRef(_localRefs[i]);
-    }
-}
 
 bool HostCallArguments::match(const char* signature, const char* returnType) const {
     if (_overflow || !signature || !returnType) {
@@ -57,36 +43,6 @@ std::string HostCallArguments::signatureReturning(const char* returnType) const 
     return signature + (_overflow ? "..." : "") + ")" + returnType;
 }
 
-void HostCallArguments::push(jvalue value, const char* type) {
-    if (_count == kMaxArguments) {
-        _overflow = true;
-        return;
-    }
-    _values[_count] = value;
-    _types[_count] = type;
-    ++_count;
-}
-
-void HostCallArguments::addBoolean(bool value) {
-    push(valueOf(&jvalue::z, value ? JNI_TRUE : JNI_FALSE), "Z");
-}
-
-void HostCallArguments::addInt(int32_t value) {
-    push(valueOf(&jvalue::i, value), "I");
-}
-
-void HostCallArguments::addLong(int64_t value) {
-    push(valueOf(&jvalue::j, value), "J");
-}
-
-void HostCallArguments::addFloat(float value) {
-    push(valueOf(&jvalue::f, value), "F");
-}
-
-void HostCallArguments::addDouble(double value) {
-    push(valueOf(&jvalue::d, value), "D");
-}
-
 void HostCallArguments::addString(const std::string& value) {
     jstring string = glanport::JavaStrings::newString(_env, std::string_view(value));
     _failed = _failed || !string;
@@ -104,5 +60,7 @@ void HostCallArguments::addObject(jobject value) {
     if (value && _localRefCount < kMaxArguments) {
         _localRefs[_localRefCount++] = value;
     }
-    push(valueOf(&jvalue::l, value), kStringType);
+    jvalue v;
+    v.l = value;
+    push(v, kStringType);
 }

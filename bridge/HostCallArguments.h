@@ -22,7 +22,11 @@ public:
     explicit HostCallArguments(JNIEnv* env) : _env(env) {}
     HostCallArguments(const HostCallArguments&) = delete;
     HostCallArguments& operator=(const HostCallArguments&) = delete;
-    ~HostCallArguments();
+    ~HostCallArguments() {
+        for (size_t i = 0; i < _localRefCount; ++i) {
+            _env->DeleteLocalRef(_localRefs[i]);
+        }
+    }
 
     template <typename T>
     void add(const T& value) {
@@ -60,24 +64,43 @@ public:
     std::string signatureReturning(const char* returnType) const;
 
 private:
-    void addBoolean(bool value);
-    void addInt(int32_t value);
-    void addLong(int64_t value);
-    void addFloat(float value);
-    void addDouble(double value);
+    // The numbers are made inline: a call with only numbers would otherwise spend more on calling these than
+    // on what they do.
+    void addBoolean(bool value) { push(valueOf(&jvalue::z, value ? JNI_TRUE : JNI_FALSE), "Z"); }
+    void addInt(int32_t value) { push(valueOf(&jvalue::i, value), "I"); }
+    void addLong(int64_t value) { push(valueOf(&jvalue::j, value), "J"); }
+    void addFloat(float value) { push(valueOf(&jvalue::f, value), "F"); }
+    void addDouble(double value) { push(valueOf(&jvalue::d, value), "D"); }
+    // A jvalue with just the one member the argument's JNI type reads.
+    template <typename Member, typename Value>
+    static jvalue valueOf(Member jvalue::*member, Value value) {
+        jvalue v;
+        v.*member = value;
+        return v;
+    }
     void addString(const std::string& value);
     void addCString(const char* value);
     void addObject(jobject value);
-    void push(jvalue value, const char* type);
+    void push(jvalue value, const char* type) {
+        if (_count == kMaxArguments) {
+            _overflow = true;
+            return;
+        }
+        _values[_count] = value;
+        _types[_count] = type;
+        ++_count;
+    }
 
     JNIEnv* _env;
-    jvalue _values[kMaxArguments] = {};
+    // Only the first _count values and types and the first _localRefCount references are ever read, so the
+    // arrays are left unset: clearing them costs a call with only numbers more than making its arguments.
+    jvalue _values[kMaxArguments];
     // The JNI type of each argument, e.g. "I" or "Ljava/lang/String;".
-    const char* _types[kMaxArguments] = {};
+    const char* _types[kMaxArguments];
     size_t _count = 0;
     // Set by an argument beyond kMaxArguments; no signature matches then.
     bool _overflow = false;
-    jobject _localRefs[kMaxArguments] = {};
+    jobject _localRefs[kMaxArguments];
     size_t _localRefCount = 0;
     bool _failed = false;
 };

@@ -15,8 +15,8 @@ constexpr const char* kClassPath = "wimblet/common/HostClientProxy";
 }  // namespace
 
 void STATICCALL_sendMessageToHost(const char* key, const char* value) {
-    HostStaticCall(kTag, kClassPath, "onMessageFromClient", "(Ljava/lang/String;Ljava/lang/String;)V")
-        .callVoid(key, value);
+    static HostMethodSite site(kClassPath, "onMessageFromClient", "(Ljava/lang/String;Ljava/lang/String;)V");
+    HostStaticCall(kTag, site).callVoid(key, value);
 }
 
 HostClientProxy* HostClientProxy::sharedInstance() {

@@ -39,8 +39,22 @@ HostStaticCall::HostStaticCall(const char* tag, const char* classPath, const cha
     begin(classPath, method, signature);
 }
 
+HostStaticCall::HostStaticCall(const char* tag, HostMethodSite& site) : _tag(tag) {
+    begin(site);
+}
+
 bool HostStaticCall::begin(const char* classPath, const char* method, const char* signature) {
+    return beginAt(nullptr, classPath, method, signature);
+}
+
+bool HostStaticCall::begin(HostMethodSite& site) {
+    return beginAt(&site, site.classPath(), site.method(), site.signature());
+}
+
+bool HostStaticCall::beginAt(HostMethodSite* site, const char* classPath, const char* method,
+                             const char* signature) {
     _ref = HostMethodRef();
+    _site = nullptr;
     _method = method ? method : "";
     _signature = signature ? signature : "";
     JNIEnv* env = nullptr;
@@ -50,7 +64,9 @@ bool HostStaticCall::begin(const char* classPath, const char* method, const char
         return false;
     }
     jclass classRef = nullptr;
-    jmethodID methodId = JavaVMAccess::findStaticMethodId(env, classPath, method, signature, &classRef);
+    jmethodID methodId = site
+                             ? site->resolve(env, &classRef)
+                             : JavaVMAccess::findStaticMethodId(env, classPath, method, signature, &classRef);
     if (!classRef) {
         glanport::log(LogPriority::Debug, _tag, "Failed to find class of %s",
                       classPath ? classPath : "(null)");
@@ -60,6 +76,7 @@ bool HostStaticCall::begin(const char* classPath, const char* method, const char
         glanport::log(LogPriority::Debug, _tag, "Failed to find static method id of %s", _method);
         return false;
     }
+    _site = site;
     _ref.env = env;
     _ref.classRef = classRef;
     _ref.methodId = methodId;
@@ -68,6 +85,7 @@ bool HostStaticCall::begin(const char* classPath, const char* method, const char
 
 bool HostStaticCall::beginWithEngineLookup(const char* classPath, const char* method, const char* signature) {
     _ref = HostMethodRef();
+    _site = nullptr;
     _method = method ? method : "";
     _signature = signature ? signature : "";
     const glanport::JavaStaticMethod found = JavaVMAccess::findStaticMethod(classPath, method, signature);
@@ -80,11 +98,17 @@ bool HostStaticCall::beginWithEngineLookup(const char* classPath, const char* me
     return true;
 }
 
-bool HostStaticCall::checkArguments(const HostCallArguments& arguments, const char* returnType) const {
-    if (!arguments.match(_signature, returnType)) {
-        glanport::log(LogPriority::Error, _tag, "Call of %s%s refused: its arguments make %s", _method,
-                      _signature, arguments.signatureReturning(returnType).c_str());
-        return false;
+bool HostStaticCall::checkArguments(const HostCallArguments& arguments, const char* returnType,
+                                    const void* shape) const {
+    if (!_site || !_site->checked(shape)) {
+        if (!arguments.match(_signature, returnType)) {
+            glanport::log(LogPriority::Error, _tag, "Call of %s%s refused: its arguments make %s", _method,
+                          _signature, arguments.signatureReturning(returnType).c_str());
+            return false;
+        }
+        if (_site) {
+            _site->markChecked(shape);
+        }
     }
     if (arguments.failed()) {
         JavaVMAccess::clearException(_ref.env, _tag, "making the arguments");

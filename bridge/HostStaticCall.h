@@ -3,32 +3,38 @@
 // The one way the bridge calls a static method of a host class. Every proxy uses it with its own log tag (the
 // host class's simple name), so all of them find, call, convert, clean up and log alike:
 //
-//     HostStaticCall call("KivGameProperty", "wimblet/KivGameProperty", "getInt", "(Ljava/lang/String;I)I");
-//     return call.callOr(-1, key, defaultValue);
+//     static HostMethodSite site("wimblet/KivGameProperty", "getInt", "(Ljava/lang/String;I)I");
+//     return HostStaticCall("KivGameProperty", site).callOr(-1, key, defaultValue);
 //
 // A call that cannot be made, or whose host method throws, logs why and returns the given fallback (the typed
 // shortcuts use false, 0, 0.0 and ""). Arguments are bools, 32-bit and 64-bit integers, floats, doubles, C
 // strings and std::strings, in signature order; their types are checked against the signature before the
 // call. Lookups are cached for the process and every local reference is deleted, so calls cost no lookup
 // after the first and any number of them can run in a row on one thread. A thread unknown to the VM is
-// attached first.
+// attached first. Through a site (see HostMethodSite) a call after the first also skips the cache's hashing
+// and the argument check; given by name, the method is looked up in the cache and checked on every call.
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bridge/HostCallArguments.h"
 #include "bridge/HostMethodRef.h"
+#include "bridge/HostMethodSite.h"
 
 class HostStaticCall {
 public:
     explicit HostStaticCall(const char* tag) : _tag(tag) {}
-    // Looks the method up at once (see begin).
+    // Look the method up at once (see begin); the first by name, the second through a site.
     HostStaticCall(const char* tag, const char* classPath, const char* method, const char* signature);
+    HostStaticCall(const char* tag, HostMethodSite& site);
 
     // Finds the calling thread's environment, the host class and the static method; on failure logs the
     // reason under the tag at debug priority and returns false, and every later call returns its fallback.
     bool begin(const char* classPath, const char* method, const char* signature);
+    // The same, through what the site has already found (the site must outlive this call).
+    bool begin(HostMethodSite& site);
     // The same through the engine's own lookup, which logs in the engine's words (for the proxies that use
     // it).
     bool beginWithEngineLookup(const char* classPath, const char* method, const char* signature);
@@ -39,7 +45,7 @@ public:
     template <typename... Args>
     bool callVoid(const Args&... args) {
         HostCallArguments arguments(_ref.env);
-        return prepare(arguments, "V", args...) && invokeVoid(arguments);
+        return prepare<void>(arguments, "V", args...) && invokeVoid(arguments);
     }
 
     // R is one of bool, int32_t, int64_t, float, double, std::string or std::vector<std::string> (a
@@ -47,7 +53,7 @@ public:
     template <typename R, typename... Args>
     R callOr(R fallback, const Args&... args) {
         HostCallArguments arguments(_ref.env);
-        if (!prepare(arguments, returnTypeOf(fallback), args...)) {
+        if (!prepare<R>(arguments, returnTypeOf(fallback), args...)) {
             return fallback;
         }
         return invoke(arguments, fallback);
@@ -87,7 +93,15 @@ public:
     }
 
 private:
-    template <typename... Args>
+    // Whether arguments match a signature depends on their types alone, so a site remembers the types it
+    // found to match by the address of this variable, one per list of types: two lists never share it.
+    // Writable, so that no linker folds two of them into one.
+    template <typename Result, typename... Args>
+    struct Shape {
+        static inline char id = 0;
+    };
+
+    template <typename Result, typename... Args>
     bool prepare(HostCallArguments& arguments, const char* returnType, const Args&... args) {
         static_assert(sizeof...(Args) <= HostCallArguments::kMaxArguments,
                       "too many arguments for a host call");
@@ -95,7 +109,11 @@ private:
             return false;
         }
         (arguments.add(args), ...);
-        return checkArguments(arguments, returnType);
+        const void* shape = &Shape<Result, std::decay_t<Args>...>::id;
+        if (_site && _site->checked(shape) && !arguments.failed()) {
+            return true;
+        }
+        return checkArguments(arguments, returnType, shape);
     }
 
     static const char* returnTypeOf(bool) { return "Z"; }
@@ -106,7 +124,8 @@ private:
     static const char* returnTypeOf(const std::string&) { return "Ljava/lang/String;"; }
     static const char* returnTypeOf(const std::vector<std::string>&) { return "[Ljava/lang/String;"; }
 
-    bool checkArguments(const HostCallArguments& arguments, const char* returnType) const;
+    bool checkArguments(const HostCallArguments& arguments, const char* returnType, const void* shape) const;
+    bool beginAt(HostMethodSite* site, const char* classPath, const char* method, const char* signature);
     // After the call: logs and clears a pending exception; true when the result may be used.
     bool succeeded() const;
 
@@ -123,5 +142,7 @@ private:
     const char* _tag;
     const char* _method = "";
     const char* _signature = "";
+    // Null when the method was given by name.
+    HostMethodSite* _site = nullptr;
     HostMethodRef _ref;
 };

@@ -12,7 +12,8 @@ constexpr const char* kClassPath = "wimblet/common/KidsLockProxy";
 }  // namespace
 
 void STATICCALL_KidsLockProxy_showKidsLock(int seq) {
-    HostStaticCall(kTag, kClassPath, "showKidsLock", "(I)V").callVoid(seq);
+    static HostMethodSite site(kClassPath, "showKidsLock", "(I)V");
+    HostStaticCall(kTag, site).callVoid(seq);
 }
 
 KidsLockProxy* KidsLockProxy::sharedInstance() {

@@ -7,31 +7,33 @@ namespace {
 constexpr const char* kTag = "KivGameAppLaunch";
 constexpr const char* kClassPath = "wimblet/KivGameAppLaunch";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 bool STATICCALL_KivGameAppLaunch_isInstalled(const char* packageName, const char* urlScheme) {
-    return hostCall("isInstalled", "(Ljava/lang/String;Ljava/lang/String;)Z")
-        .callBool(packageName, urlScheme);
+    static HostMethodSite site(kClassPath, "isInstalled", "(Ljava/lang/String;Ljava/lang/String;)Z");
+    return hostCall(site).callBool(packageName, urlScheme);
 }
 
 bool STATICCALL_KivGameAppLaunch_runApp(const char* packageName, const char* urlScheme) {
-    return hostCall("runApp", "(Ljava/lang/String;Ljava/lang/String;)Z").callBool(packageName, urlScheme);
+    static HostMethodSite site(kClassPath, "runApp", "(Ljava/lang/String;Ljava/lang/String;)Z");
+    return hostCall(site).callBool(packageName, urlScheme);
 }
 
 bool STATICCALL_KivGameAppLaunch_installApp(const char* store, const char* storeId, const char* extra1,
                                             const char* extra2) {
-    return hostCall("installApp",
-                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z")
-        .callBool(store, storeId, extra1, extra2);
+    static HostMethodSite site(kClassPath, "installApp",
+                               "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z");
+    return hostCall(site).callBool(store, storeId, extra1, extra2);
 }
 
 std::string STATICCALL_KivGameAppLaunch_getProperPkgName(const char* packageName, const char* urlScheme) {
-    return hostCall("getProperPkgName", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;")
-        .callString(packageName, urlScheme);
+    static HostMethodSite site(kClassPath, "getProperPkgName",
+                               "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    return hostCall(site).callString(packageName, urlScheme);
 }
 
 KivGameAppLaunch* KivGameAppLaunch::sharedInstance() {

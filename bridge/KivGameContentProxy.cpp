@@ -13,8 +13,8 @@ namespace {
 constexpr const char* kTag = "KivGameContentProxy";
 constexpr const char* kClassPath = "wimblet/KivGameContentProxy";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 bool forgetsTag(int32_t state) {
@@ -36,40 +36,49 @@ int64_t byteCountToHost(uint64_t count) {
 }  // namespace
 
 bool KivGCPDownloadJNI(const char* url, const char* checksum, bool flag) {
-    return hostCall("download", "(Ljava/lang/String;Ljava/lang/String;Z)Z").callBool(url, checksum, flag);
+    static HostMethodSite site(kClassPath, "download", "(Ljava/lang/String;Ljava/lang/String;Z)Z");
+    return hostCall(site).callBool(url, checksum, flag);
 }
 
 bool KivGCPCancelDownloadJNI(const char* url) {
-    return hostCall("cancelDownload", "(Ljava/lang/String;)Z").callBool(url);
+    static HostMethodSite site(kClassPath, "cancelDownload", "(Ljava/lang/String;)Z");
+    return hostCall(site).callBool(url);
 }
 
 std::string KivGCPGetFilePathFromUrlJNI(const char* url) {
-    return hostCall("getFilePathFromUrl", "(Ljava/lang/String;)Ljava/lang/String;").callString(url);
+    static HostMethodSite site(kClassPath, "getFilePathFromUrl", "(Ljava/lang/String;)Ljava/lang/String;");
+    return hostCall(site).callString(url);
 }
 
 int KivGCPGetContentSizeJNI(const char* url) {
-    return hostCall("getContentSize", "(Ljava/lang/String;)I").callInt(url);
+    static HostMethodSite site(kClassPath, "getContentSize", "(Ljava/lang/String;)I");
+    return hostCall(site).callInt(url);
 }
 
 int KivGCPGetDownloadedSizeJNI(const char* url) {
     // The host method's name is spelt this way.
-    return hostCall("getDonwloadedSize", "(Ljava/lang/String;)I").callInt(url);
+    static HostMethodSite site(kClassPath, "getDonwloadedSize", "(Ljava/lang/String;)I");
+    return hostCall(site).callInt(url);
 }
 
 bool KivGCPDeleteFileJNI(const char* url) {
-    return hostCall("deleteFile", "(Ljava/lang/String;)Z").callBool(url);
+    static HostMethodSite site(kClassPath, "deleteFile", "(Ljava/lang/String;)Z");
+    return hostCall(site).callBool(url);
 }
 
 void KivGCPSetHandlerCallbackFrequencyJNI(int frequency) {
-    hostCall("setHandlerCallbackFrequency", "(I)V").callVoid(frequency);
+    static HostMethodSite site(kClassPath, "setHandlerCallbackFrequency", "(I)V");
+    hostCall(site).callVoid(frequency);
 }
 
 uint64_t KivGCPGetFreeSpaceJNI() {
-    return byteCountFromHost(hostCall("getFreeSpace", "()J").callLong());
+    static HostMethodSite site(kClassPath, "getFreeSpace", "()J");
+    return byteCountFromHost(hostCall(site).callLong());
 }
 
 bool KivGCPCheckFreeSpaceJNI(uint64_t bytes) {
-    return hostCall("checkFreeSpace", "(J)Z").callBool(byteCountToHost(bytes));
+    static HostMethodSite site(kClassPath, "checkFreeSpace", "(J)Z");
+    return hostCall(site).callBool(byteCountToHost(bytes));
 }
 
 KivGameContentProxy* KivGameContentProxy::sharedInstance() {

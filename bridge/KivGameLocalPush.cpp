@@ -7,24 +7,28 @@ namespace {
 constexpr const char* kTag = "KivGameLocalPush";
 constexpr const char* kClassPath = "wimblet/KivGameLocalPush";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 void STATICCALL_KivGameLocalPush_addLocalPush(const char* key, const char* time, const char* message,
                                               int kind, const char* extra) {
-    hostCall("addLocalPush", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V")
-        .callVoid(key, time, message, kind, extra);
+    static HostMethodSite site(
+        kClassPath, "addLocalPush",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V");
+    hostCall(site).callVoid(key, time, message, kind, extra);
 }
 
 void STATICCALL_KivGameLocalPush_removeLocalPush(const char* key) {
-    hostCall("removeLocalPush", "(Ljava/lang/String;)V").callVoid(key);
+    static HostMethodSite site(kClassPath, "removeLocalPush", "(Ljava/lang/String;)V");
+    hostCall(site).callVoid(key);
 }
 
 void STATICCALL_KivGameLocalPush_removeAllLocalPushes() {
-    hostCall("removeAllLocalPushes", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "removeAllLocalPushes", "()V");
+    hostCall(site).callVoid();
 }
 
 KivGameLocalPush* KivGameLocalPush::sharedInstance() {

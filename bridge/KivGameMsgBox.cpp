@@ -11,26 +11,30 @@ constexpr const char* kTag = "KivGameMsgBox";
 constexpr const char* kClassPath = "wimblet/KivGameMsgBox";
 constexpr const char* kShowSignature = "(Ljava/lang/String;Ljava/lang/String;II)V";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 void STATICCALL_KivGameMsgBox_reset() {
-    hostCall("reset", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "reset", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_KivGameMsgBox_addBtn(const char* title) {
-    hostCall("addBtn", "(Ljava/lang/String;)V").callVoid(title);
+    static HostMethodSite site(kClassPath, "addBtn", "(Ljava/lang/String;)V");
+    hostCall(site).callVoid(title);
 }
 
 void STATICCALL_KivGameMsgBox_showMsgBox(const char* title, const char* message, int seq, int tag) {
-    hostCall("showMsgBox", kShowSignature).callVoid(title, message, seq, tag);
+    static HostMethodSite site(kClassPath, "showMsgBox", kShowSignature);
+    hostCall(site).callVoid(title, message, seq, tag);
 }
 
 void STATICCALL_KivGameMsgBox_showMsgInputBox(const char* title, const char* message, int seq, int tag) {
-    hostCall("showMsgInputBox", kShowSignature).callVoid(title, message, seq, tag);
+    static HostMethodSite site(kClassPath, "showMsgInputBox", kShowSignature);
+    hostCall(site).callVoid(title, message, seq, tag);
 }
 
 KivGameMsgBox* KivGameMsgBox::sharedInstance() {

@@ -11,42 +11,50 @@ constexpr const char* kTag = "KivGamePatcher";
 constexpr const char* kClassPath = "wimblet/KivGamePatcher";
 constexpr const char* kUrlToStringSignature = "(Ljava/lang/String;)Ljava/lang/String;";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 void initPatcherJNI(const char* contentServiceId, const char* storeId) {
-    hostCall("initPatcher", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(contentServiceId, storeId);
+    static HostMethodSite site(kClassPath, "initPatcher", "(Ljava/lang/String;Ljava/lang/String;)V");
+    hostCall(site).callVoid(contentServiceId, storeId);
 }
 
 std::string getListConfigJNI() {
-    return hostCall("getListConfig", "()Ljava/lang/String;").callString();
+    static HostMethodSite site(kClassPath, "getListConfig", "()Ljava/lang/String;");
+    return hostCall(site).callString();
 }
 
 std::string getPatchFilePathJNI(const char* url) {
-    return hostCall("getPatchFilePath", kUrlToStringSignature).callString(url);
+    static HostMethodSite site(kClassPath, "getPatchFilePath", kUrlToStringSignature);
+    return hostCall(site).callString(url);
 }
 
 bool isPatchFileExistJNI(const char* url) {
-    return hostCall("isPatchFileExist", "(Ljava/lang/String;)Z").callBool(url);
+    static HostMethodSite site(kClassPath, "isPatchFileExist", "(Ljava/lang/String;)Z");
+    return hostCall(site).callBool(url);
 }
 
 std::string calcMD5JNI(const char* path) {
-    return hostCall("calcMD5", kUrlToStringSignature).callString(path);
+    static HostMethodSite site(kClassPath, "calcMD5", kUrlToStringSignature);
+    return hostCall(site).callString(path);
 }
 
 std::string getTextDataFromUrlJNI(const char* url) {
-    return hostCall("getTextDataFromUrl", kUrlToStringSignature).callString(url);
+    static HostMethodSite site(kClassPath, "getTextDataFromUrl", kUrlToStringSignature);
+    return hostCall(site).callString(url);
 }
 
 void showEventsJNI() {
-    hostCall("showEvents", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "showEvents", "()V");
+    hostCall(site).callVoid();
 }
 
 void setStartWithoutVersionInfoJNI(bool on) {
-    hostCall("setStartWithoutVersionInfo", "(Z)V").callVoid(on);
+    static HostMethodSite site(kClassPath, "setStartWithoutVersionInfo", "(Z)V");
+    hostCall(site).callVoid(on);
 }
 
 KivGamePatcher* KivGamePatcher::sharedInstance() {

@@ -9,43 +9,51 @@ constexpr const char* kClassPath = "wimblet/KivGameProperty";
 constexpr int kUnreachableInt = -1;
 constexpr double kUnreachableDouble = -1.0;
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 void STATICCALL_KivGameProperty_setBool(const char* key, bool value) {
-    hostCall("setBool", "(Ljava/lang/String;Z)V").callVoid(key, value);
+    static HostMethodSite site(kClassPath, "setBool", "(Ljava/lang/String;Z)V");
+    hostCall(site).callVoid(key, value);
 }
 
 void STATICCALL_KivGameProperty_setString(const char* key, const std::string& value) {
-    hostCall("setString", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(key, value);
+    static HostMethodSite site(kClassPath, "setString", "(Ljava/lang/String;Ljava/lang/String;)V");
+    hostCall(site).callVoid(key, value);
 }
 
 void STATICCALL_KivGameProperty_setInt(const char* key, int value) {
-    hostCall("setInt", "(Ljava/lang/String;I)V").callVoid(key, value);
+    static HostMethodSite site(kClassPath, "setInt", "(Ljava/lang/String;I)V");
+    hostCall(site).callVoid(key, value);
 }
 
 void STATICCALL_KivGameProperty_setDouble(const char* key, double value) {
-    hostCall("setDouble", "(Ljava/lang/String;D)V").callVoid(key, value);
+    static HostMethodSite site(kClassPath, "setDouble", "(Ljava/lang/String;D)V");
+    hostCall(site).callVoid(key, value);
 }
 
 bool STATICCALL_KivGameProperty_getBool(const char* key, bool defaultValue) {
-    return hostCall("getBool", "(Ljava/lang/String;Z)Z").callBool(key, defaultValue);
+    static HostMethodSite site(kClassPath, "getBool", "(Ljava/lang/String;Z)Z");
+    return hostCall(site).callBool(key, defaultValue);
 }
 
 std::string STATICCALL_KivGameProperty_getString(const char* key, const std::string& defaultValue) {
-    return hostCall("getString", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;")
-        .callString(key, defaultValue);
+    static HostMethodSite site(kClassPath, "getString",
+                               "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    return hostCall(site).callString(key, defaultValue);
 }
 
 int STATICCALL_KivGameProperty_getInt(const char* key, int defaultValue) {
-    return hostCall("getInt", "(Ljava/lang/String;I)I").callOr(kUnreachableInt, key, defaultValue);
+    static HostMethodSite site(kClassPath, "getInt", "(Ljava/lang/String;I)I");
+    return hostCall(site).callOr(kUnreachableInt, key, defaultValue);
 }
 
 double STATICCALL_KivGameProperty_getDouble(const char* key, double defaultValue) {
-    return hostCall("getDouble", "(Ljava/lang/String;D)D").callOr(kUnreachableDouble, key, defaultValue);
+    static HostMethodSite site(kClassPath, "getDouble", "(Ljava/lang/String;D)D");
+    return hostCall(site).callOr(kUnreachableDouble, key, defaultValue);
 }
 
 KivGameProperty* KivGameProperty::sharedInstance() {

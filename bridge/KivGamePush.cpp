@@ -7,26 +7,30 @@ namespace {
 constexpr const char* kTag = "KivGamePush";
 constexpr const char* kClassPath = "wimblet/KivGamePush";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 void STATICCALL_KivGamePush_setBadgeCnt(int count) {
-    hostCall("setBadgeCnt", "(I)V").callVoid(count);
+    static HostMethodSite site(kClassPath, "setBadgeCnt", "(I)V");
+    hostCall(site).callVoid(count);
 }
 
 void STATICCALL_KivGamePush_registerServiceAtFirstTime() {
-    hostCall("registerServiceAtFirstTime", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "registerServiceAtFirstTime", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_KivGamePush_registerPush() {
-    hostCall("registerPush", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "registerPush", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_KivGamePush_unregisterPush() {
-    hostCall("unregisterPush", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "unregisterPush", "()V");
+    hostCall(site).callVoid();
 }
 
 KivGamePush* KivGamePush::sharedInstance() {

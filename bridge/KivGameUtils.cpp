@@ -7,76 +7,92 @@ namespace {
 constexpr const char* kTag = "KivGameUtils";
 constexpr const char* kClassPath = "wimblet/KivGameUtils";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 int STATICCALL_KivGameUtils_getTimeZoneOffsetInSec() {
-    return hostCall("getTimeZoneOffsetInSec", "()I").callInt();
+    static HostMethodSite site(kClassPath, "getTimeZoneOffsetInSec", "()I");
+    return hostCall(site).callInt();
 }
 
 std::string STATICCALL_KivGameUtils_getLocalTimeWithDelta(int seconds) {
-    return hostCall("getLocalTimeWithDelta", "(I)Ljava/lang/String;").callString(seconds);
+    static HostMethodSite site(kClassPath, "getLocalTimeWithDelta", "(I)Ljava/lang/String;");
+    return hostCall(site).callString(seconds);
 }
 
 std::string STATICCALL_KivGameUtils_getTimeWithDelta(const std::string& time, int seconds) {
-    return hostCall("getTimeWithDelta", "(Ljava/lang/String;I)Ljava/lang/String;").callString(time, seconds);
+    static HostMethodSite site(kClassPath, "getTimeWithDelta", "(Ljava/lang/String;I)Ljava/lang/String;");
+    return hostCall(site).callString(time, seconds);
 }
 
 std::string STATICCALL_KivGameUtils_convertTimeFrom1970Time(double seconds) {
-    return hostCall("convertTimeFrom1970Time", "(D)Ljava/lang/String;").callString(seconds);
+    static HostMethodSite site(kClassPath, "convertTimeFrom1970Time", "(D)Ljava/lang/String;");
+    return hostCall(site).callString(seconds);
 }
 
 int STATICCALL_KivGameUtils_getElapsedTimeInSec(const std::string& from, const std::string& to) {
-    return hostCall("getElapsedTimeInSec", "(Ljava/lang/String;Ljava/lang/String;)I").callInt(from, to);
+    static HostMethodSite site(kClassPath, "getElapsedTimeInSec", "(Ljava/lang/String;Ljava/lang/String;)I");
+    return hostCall(site).callInt(from, to);
 }
 
 double STATICCALL_KivGameUtils_timeFrom1970() {
-    return hostCall("timeFrom1970", "()D").callDouble();
+    static HostMethodSite site(kClassPath, "timeFrom1970", "()D");
+    return hostCall(site).callDouble();
 }
 
 int STATICCALL_KivGameUtils_getNetworkState() {
-    return hostCall("getNetworkState", "()I").callInt();
+    static HostMethodSite site(kClassPath, "getNetworkState", "()I");
+    return hostCall(site).callInt();
 }
 
 void STATICCALL_KivGameUtils_terminateApp() {
-    hostCall("terminateApp", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "terminateApp", "()V");
+    hostCall(site).callVoid();
 }
 
 std::string STATICCALL_KivGameUtils_getAppVersion() {
-    return hostCall("getAppVersion", "()Ljava/lang/String;").callString();
+    static HostMethodSite site(kClassPath, "getAppVersion", "()Ljava/lang/String;");
+    return hostCall(site).callString();
 }
 
 bool STATICCALL_KivGameUtils_sendCSEmail(const char* first, const char* second, const char* third,
                                          bool flag) {
-    return hostCall("sendCSEmail", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)Z")
-        .callBool(first, second, third, flag);
+    static HostMethodSite site(kClassPath, "sendCSEmail",
+                               "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)Z");
+    return hostCall(site).callBool(first, second, third, flag);
 }
 
 std::string STATICCALL_KivGameUtils_getDevice() {
-    return hostCall("getDevice", "()Ljava/lang/String;").callString();
+    static HostMethodSite site(kClassPath, "getDevice", "()Ljava/lang/String;");
+    return hostCall(site).callString();
 }
 
 std::string STATICCALL_KivGameUtils_getOSVersion() {
-    return hostCall("getOSVersion", "()Ljava/lang/String;").callString();
+    static HostMethodSite site(kClassPath, "getOSVersion", "()Ljava/lang/String;");
+    return hostCall(site).callString();
 }
 
 std::string STATICCALL_KivGameUtils_getUniqueDeviceId() {
-    return hostCall("getUniqueDeviceId", "()Ljava/lang/String;").callString();
+    static HostMethodSite site(kClassPath, "getUniqueDeviceId", "()Ljava/lang/String;");
+    return hostCall(site).callString();
 }
 
 void STATICCALL_KivGameUtils_openWebPage(const char* url) {
-    hostCall("openWebPage", "(Ljava/lang/String;)V").callVoid(url);
+    static HostMethodSite site(kClassPath, "openWebPage", "(Ljava/lang/String;)V");
+    hostCall(site).callVoid(url);
 }
 
 bool STATICCALL_KivGameUtils_getIsTVMode() {
-    return hostCall("getIsTVMode", "()Z").callBool();
+    static HostMethodSite site(kClassPath, "getIsTVMode", "()Z");
+    return hostCall(site).callBool();
 }
 
 std::string STATICCALL_KivGameUtils_getCountryCode() {
-    return hostCall("getCountryCode", "()Ljava/lang/String;").callString();
+    static HostMethodSite site(kClassPath, "getCountryCode", "()Ljava/lang/String;");
+    return hostCall(site).callString();
 }
 
 KivGameUtils* KivGameUtils::sharedInstance() {

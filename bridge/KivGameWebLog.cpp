@@ -10,18 +10,20 @@ namespace {
 constexpr const char* kTag = "KivGameWebLog";
 constexpr const char* kClassPath = "wimblet/KivGameWebLog";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 }  // namespace
 
 void STATICCALL_KivGameWebLog_addLogArgs(const char* key, const char* value) {
-    hostCall("addLogArgs", "(Ljava/lang/String;Ljava/lang/String;)V").callVoid(key, value);
+    static HostMethodSite site(kClassPath, "addLogArgs", "(Ljava/lang/String;Ljava/lang/String;)V");
+    hostCall(site).callVoid(key, value);
 }
 
 void STATICCALL_KivGameWebLog_sendLog(const char* event) {
-    hostCall("sendLog", "(Ljava/lang/String;)V").callVoid(event);
+    static HostMethodSite site(kClassPath, "sendLog", "(Ljava/lang/String;)V");
+    hostCall(site).callVoid(event);
 }
 
 KivGameWebLog* KivGameWebLog::sharedInstance() {

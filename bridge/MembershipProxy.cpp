@@ -11,54 +11,68 @@ namespace {
 constexpr const char* kTag = "MembershipProxy";
 constexpr const char* kClassPath = "wimblet/common/MembershipProxy";
 
-void callPage(const char* method) {
-    HostStaticCall(kTag, kClassPath, method, "()V").callVoid();
+void callPage(HostMethodSite& site) {
+    HostStaticCall(kTag, site).callVoid();
 }
 
 }  // namespace
 
 void STATICCALL_MembershipProxy_openServiceAgree1() {
-    callPage("openServiceAgree1");
+    static HostMethodSite site(kClassPath, "openServiceAgree1", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_openServiceAgree2() {
-    callPage("openServiceAgree2");
+    static HostMethodSite site(kClassPath, "openServiceAgree2", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_openServiceAgree3() {
-    callPage("openServiceAgree3");
+    static HostMethodSite site(kClassPath, "openServiceAgree3", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_privacyKo() {
-    callPage("privacyKo");
+    static HostMethodSite site(kClassPath, "privacyKo", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_privacyEn() {
-    callPage("privacyEn");
+    static HostMethodSite site(kClassPath, "privacyEn", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_openSourceLicense() {
-    callPage("openSourceLicense");
+    static HostMethodSite site(kClassPath, "openSourceLicense", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_termsAndConditions() {
-    callPage("termsAndConditions");
+    static HostMethodSite site(kClassPath, "termsAndConditions", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_signUp() {
-    callPage("signUp");
+    static HostMethodSite site(kClassPath, "signUp", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_signIn() {
-    callPage("signIn");
+    static HostMethodSite site(kClassPath, "signIn", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_signOut() {
-    callPage("signOut");
+    static HostMethodSite site(kClassPath, "signOut", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_myInfo() {
-    callPage("myInfo");
+    static HostMethodSite site(kClassPath, "myInfo", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_checkAuthorized() {
-    callPage("checkAuthorized");
+    static HostMethodSite site(kClassPath, "checkAuthorized", "()V");
+    callPage(site);
 }
 void STATICCALL_MembershipProxy_moreApps() {
-    callPage("moreApps");
+    static HostMethodSite site(kClassPath, "moreApps", "()V");
+    callPage(site);
 }
 
 void STATICCALL_MembershipProxy_openWebPage(const char* url) {
-    HostStaticCall(kTag, kClassPath, "openWebPage", "(Ljava/lang/String;)V").callVoid(url);
+    static HostMethodSite site(kClassPath, "openWebPage", "(Ljava/lang/String;)V");
+    HostStaticCall(kTag, site).callVoid(url);
 }
 
 MembershipProxy* MembershipProxy::sharedInstance() {

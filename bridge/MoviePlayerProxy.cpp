@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kTag = "MoviePlayerProxy";
 constexpr const char* kClassPath = "wimblet/common/MoviePlayerProxy";
 
-HostStaticCall hostCall(const char* method, const char* signature) {
-    return HostStaticCall(kTag, kClassPath, method, signature);
+HostStaticCall hostCall(HostMethodSite& site) {
+    return HostStaticCall(kTag, site);
 }
 
 MoviePlayerProxyHandler* currentHandler() {
@@ -22,37 +22,45 @@ MoviePlayerProxyHandler* currentHandler() {
 }  // namespace
 
 void STATICCALL_MoviePlayerProxy_startMoviePlayer() {
-    hostCall("startMoviePlayer", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "startMoviePlayer", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_MoviePlayerProxy_endMoviePlayer() {
-    hostCall("endMoviePlayer", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "endMoviePlayer", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_MoviePlayerProxy_play() {
-    hostCall("play", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "play", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_MoviePlayerProxy_pause() {
-    hostCall("pause", "()V").callVoid();
+    static HostMethodSite site(kClassPath, "pause", "()V");
+    hostCall(site).callVoid();
 }
 
 void STATICCALL_MoviePlayerProxy_seek(int position) {
-    hostCall("seek", "(I)V").callVoid(position);
+    static HostMethodSite site(kClassPath, "seek", "(I)V");
+    hostCall(site).callVoid(position);
 }
 
 void STATICCALL_MoviePlayerProxy_loadMovie(const char* url) {
-    hostCall("loadMovie", "(Ljava/lang/String;)V").callVoid(url);
+    static HostMethodSite site(kClassPath, "loadMovie", "(Ljava/lang/String;)V");
+    hostCall(site).callVoid(url);
 }
 
 void STATICCALL_MoviePlayerProxy_loadMovieNPK(const char* packPath, const char* movieEntry,
                                               const char* imageEntry) {
-    hostCall("loadMovieNPK", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")
-        .callVoid(packPath, movieEntry, imageEntry);
+    static HostMethodSite site(kClassPath, "loadMovieNPK",
+                               "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    hostCall(site).callVoid(packPath, movieEntry, imageEntry);
 }
 
 void STATICCALL_MoviePlayerProxy_setViewMode(int mode) {
-    hostCall("setViewMode", "(I)V").callVoid(mode);
+    static HostMethodSite site(kClassPath, "setViewMode", "(I)V");
+    hostCall(site).callVoid(mode);
 }
 
 MoviePlayerProxy* MoviePlayerProxy::sharedInstance() {

@@ -163,6 +163,8 @@ void JavaClassCache::forget() {
     _classes.clear();
     _staticMethods.clear();
     _names.clear();
+    // After the entries are gone: whoever sees the new generation also sees the cache emptied.
+    _generation.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace glanport

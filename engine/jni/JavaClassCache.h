@@ -7,7 +7,9 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -29,6 +31,9 @@ public:
     // Forgets everything without touching the VM: used when a different VM is installed, whose references the
     // old entries are not.
     void forget();
+    // Counts the forget() calls, starting at 1: ids kept outside the cache are valid only while it has the
+    // value it had when they were looked up.
+    uint64_t generation() const { return _generation.load(std::memory_order_acquire); }
 
 private:
     struct MethodName {
@@ -59,6 +64,7 @@ private:
     std::deque<std::string> _names;
     std::unordered_map<std::string_view, jclass> _classes;
     std::unordered_map<MethodName, StaticMethod, MethodNameHash> _staticMethods;
+    std::atomic<uint64_t> _generation{1};
 };
 
 }  // namespace glanport

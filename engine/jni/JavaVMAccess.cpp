@@ -120,6 +120,10 @@ jmethodID JavaVMAccess::findStaticMethodId(JNIEnv* env, const char* classPath, c
     return JavaClassCache::it().findStaticMethodId(env, classPath, name, signature, owner);
 }
 
+uint64_t JavaVMAccess::lookupGeneration() {
+    return JavaClassCache::it().generation();
+}
+
 JavaStaticMethod JavaVMAccess::findStaticMethod(JNIEnv* env, const char* classPath, const char* name,
                                                 const char* signature) {
     JavaStaticMethod method;

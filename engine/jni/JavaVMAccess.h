@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+#include <cstdint>
+
 namespace glanport {
 
 // Why an environment could not be had; callers that owe their own log wording map these to their texts.
@@ -45,6 +47,10 @@ public:
     // owner, when given, receives the class whenever the class was found, also when the method was not.
     static jmethodID findStaticMethodId(JNIEnv* env, const char* classPath, const char* name,
                                         const char* signature, jclass* owner = nullptr);
+
+    // Changes whenever the cached lookups are forgotten (a different VM was set). Whoever keeps a class or
+    // method id from the lookups above compares this with the value read before looking them up.
+    static uint64_t lookupGeneration();
 
     // The engine's own lookup of a static method, with the engine's own log lines on failure.
     static JavaStaticMethod findStaticMethod(JNIEnv* env, const char* classPath, const char* name,
