@@ -13,6 +13,8 @@
 #include "framework/ZelkMaskSprite.h"
 #include "framework/ZelkNodeLoaders.h"
 #include "framework/ZelkScrollView.h"
+#include "framework/ZelkUtil.h"
+#include "tests/framework/ZelkLayoutTestSupport.h"
 
 using glanport::LayoutReader;
 using glanport::Node;
@@ -120,6 +122,30 @@ TEST_F(ZelkNodeLoadersTest, BadValuesAreIgnoredAndTheNodesKeepTheirDefaults) {
     auto* sprite = dynamic_cast<ZelkMaskSprite*>(root->getChildByTag(3));
     ASSERT_NE(sprite, nullptr);
     EXPECT_FALSE(sprite->getUseMask());
+}
+
+// Layouts read the way the app reads them, through the shared loader library that nobody has set up.
+using ZelkSharedLoaders = zelktest::ZelkLayoutTest;
+
+TEST_F(ZelkSharedLoaders, AFrameworkLayoutLoadsItsClassesWithoutManualRegistration) {
+    Node* root = ZelkUtil::loadLayout("views.ccbi", nullptr, Size(400, 300));
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<ZelkScrollView*>(root->getChildByTag(1)), nullptr);
+    auto* layer = dynamic_cast<ZelkClipLayer*>(root->getChildByTag(2));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->getUseBackgroundColor());
+    EXPECT_NE(dynamic_cast<ZelkMaskSprite*>(layer->getChildByTag(3)), nullptr);
+    EXPECT_NE(dynamic_cast<ZelkClipNode*>(root->getChildByTag(4)), nullptr);
+    EXPECT_FALSE(engineLogged("unknown class")) << "the reader knew every class";
+}
+
+TEST_F(ZelkSharedLoaders, TheSharedLibraryKeepsTheEngineClassesBesideTheFrameworkOnes) {
+    ASSERT_NE(ZelkUtil::loadLayout("views.ccbi", nullptr, Size(400, 300)), nullptr);
+    NodeLoaderLibrary* shared = NodeLoaderLibrary::getInstance();
+    for (const char* name : {"ZelkScrollView", "ZelkClipLayer", "ZelkMaskSprite", "ZelkClipNode", "Node",
+                             "Sprite", "LayerColor", "SubLayout"}) {
+        EXPECT_NE(shared->getNodeLoader(name), nullptr) << name;
+    }
 }
 
 }  // namespace
