@@ -4,15 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "framework/ZelkClipLayer.h"
+#include "framework/ZelkClipNode.h"
 #include "framework/ZelkMaskSprite.h"
 #include "framework/ZelkScene.h"
+#include "framework/ZelkScrollView.h"
 #include "framework/ZelkStencil.h"
 #include "framework/ZelkUtil.h"
+#include "tests/engine/LayoutFormatExamples.h"
 #include "tests/gl/SceneGLTestFixture.h"
 
 using namespace glanport;
 using namespace glanport::test;
+using glanport::layouttest::layoutFormatExample;
 
 namespace {
 
@@ -107,6 +112,58 @@ TEST_F(ZelkLayoutClassesGL, AClipLayerFromALayoutFillsWithItsColourAndClipsItsCh
     EXPECT_EQ(countOtherThan(pixels, 8, 8, 16, 16, kBlue), 0);
     EXPECT_EQ(countOtherThan(pixels, 16, 8, 24, 16, kGreen), 0) << "the child, inside the layer";
     EXPECT_EQ(countOtherThan(pixels, 24, 0, 64, 64, kBlack), 0) << "nothing of the child outside";
+}
+
+// The guide's example of the framework's classes, read by a command scene filling the window.
+TEST_F(ZelkLayoutClassesGL, TheGuidesExampleOfTheFrameworkClassesReadsAndDrawsAsDescribed) {
+    for (const char* name : {"clippers.ccbi", "words.ccbi"}) {
+        const std::string text = layoutFormatExample(name);
+        ASSERT_FALSE(text.empty()) << name;
+        writeLayout(name, text);
+    }
+    // Opaque inside a circle touching the picture's edges, clear in its corners.
+    writePng("round.png", 16, 16, [](int x, int y) {
+        const float dx = x + 0.5f - 8, dy = y + 0.5f - 8;
+        return dx * dx + dy * dy <= 64 ? Color4B(255, 0, 0, 255) : kClear;
+    });
+    std::vector<std::string> warnings;
+    setLogSink([&warnings](LogPriority priority, const std::string& tag, const std::string& message) {
+        if (priority >= LogPriority::Warn) {
+            warnings.push_back(tag + ": " + message);
+        }
+    });
+    ZelkScene* scene = ZelkScene::create("clippers.ccbi", 0);
+    setLogSink(nullptr);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    director()->runWithScene(scene);
+
+    auto* frame = dynamic_cast<ZelkClipLayer*>(ZelkUtil::findFirstChildByTag(scene, "frame", false));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->getUseBackgroundColor());
+    auto* list = dynamic_cast<ZelkScrollView*>(ZelkUtil::findFirstChildByTag(scene, "list", false));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getViewSize(), Size(16, 16));
+    EXPECT_EQ(list->getContentSize(), Size(16, 48)) << "the container is words.ccbi";
+    auto* peephole = dynamic_cast<ZelkMaskSprite*>(ZelkUtil::findFirstChildByTag(scene, "peephole", false));
+    ASSERT_NE(peephole, nullptr);
+    EXPECT_NE(peephole->getTexture(), nullptr);
+    EXPECT_TRUE(peephole->getUseMask());
+    auto* stamp = dynamic_cast<ZelkClipNode*>(ZelkUtil::findFirstChildByTag(scene, "stamp", false));
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->getChildrenCount(), 2u);
+
+    // The frame covers [8, 56); the peephole [12, 28) in both directions, the stamp [36, 52) x [12, 28)
+    // and the list [36, 52) x [36, 52).
+    const std::vector<uint8_t> pixels = drawAndRead();
+    EXPECT_EQ(countOtherThan(pixels, 0, 0, 64, 8, kBlack), 0);
+    EXPECT_EQ(countOtherThan(pixels, 56, 0, 64, 64, kBlack), 0);
+    EXPECT_EQ(countOtherThan(pixels, 8, 36, 28, 52, kBlue), 0);
+    EXPECT_EQ(countOtherThan(pixels, 17, 17, 23, 23, kGreen), 0) << "inside the peephole's circle";
+    EXPECT_EQ(countOtherThan(pixels, 12, 12, 14, 14, kBlue), 0) << "a corner outside the circle";
+    EXPECT_EQ(countOtherThan(pixels, 41, 17, 47, 23, Color4B(255, 255, 0, 255)), 0) << "inside the stamp";
+    EXPECT_EQ(countOtherThan(pixels, 50, 26, 52, 28, kBlue), 0) << "the stamp's corner";
+    EXPECT_EQ(countOtherThan(pixels, 36, 36, 52, 52, Color4B(255, 0, 255, 255)), 0) << "the list's view";
 }
 
 }  // namespace
