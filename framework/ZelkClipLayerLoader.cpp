@@ -13,19 +13,19 @@ ZelkClipLayerLoader* ZelkClipLayerLoader::create() {
     return glanport::createInitialized<ZelkClipLayerLoader>();
 }
 
-Node* ZelkClipLayerLoader::createNode(Node* /*parent*/, LayoutReader* /*reader*/) {
+glanport::LayerColor* ZelkClipLayerLoader::createLayer() {
     return ZelkClipLayer::create();
 }
 
 bool ZelkClipLayerLoader::onHandleProperty(Node* node, const LayoutProperty& property, LayoutReader* reader) {
     if (property.name != "useBackgroundColor") {
-        return LayerLoader::onHandleProperty(node, property, reader);
+        return LayerColorLoader::onHandleProperty(node, property, reader);
     }
     auto* layer = dynamic_cast<ZelkClipLayer*>(node);
     bool use = false;
     std::string error;
     if (!layer || !glanport::LayoutValues::readBool(property.value, &use, &error)) {
-        reader->warn("property \"useBackgroundColor\" ignored: " + (layer ? error : "not a clip layer"));
+        warnIgnored(reader, property.name, layer ? error : "not a clip layer");
         return true;
     }
     layer->setUseBackgroundColor(use);

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "engine/layout/LayerLoader.h"
+#include "engine/layout/LayerColorLoader.h"
 
-// "ZelkClipLayer" in layout files: a layer with the check "useBackgroundColor"; its colour and opacity
-// are the common node properties.
-class ZelkClipLayerLoader : public glanport::LayerLoader {
+// "ZelkClipLayer" in layout files: a colour layer, with everything "LayerColor" reads, and the check
+// "useBackgroundColor" that decides whether its colour fills it behind its children.
+class ZelkClipLayerLoader : public glanport::LayerColorLoader {
 public:
     static ZelkClipLayerLoader* create();
 
-    glanport::Node* createNode(glanport::Node* parent, glanport::LayoutReader* reader) override;
     bool onHandleProperty(glanport::Node* node, const glanport::LayoutProperty& property,
                           glanport::LayoutReader* reader) override;
+
+protected:
+    glanport::LayerColor* createLayer() override;
 };

@@ -20,13 +20,13 @@ Node* ZelkMaskSpriteLoader::createNode(Node* /*parent*/, LayoutReader* /*reader*
 bool ZelkMaskSpriteLoader::onHandleProperty(Node* node, const LayoutProperty& property,
                                             LayoutReader* reader) {
     if (property.name != "useMask") {
-        return NodeLoader::onHandleProperty(node, property, reader);
+        return SpriteLoader::onHandleProperty(node, property, reader);
     }
     auto* sprite = dynamic_cast<ZelkMaskSprite*>(node);
     bool use = false;
     std::string error;
     if (!sprite || !glanport::LayoutValues::readBool(property.value, &use, &error)) {
-        reader->warn("property \"useMask\" ignored: " + (sprite ? error : "not a mask sprite"));
+        warnIgnored(reader, property.name, sprite ? error : "not a mask sprite");
         return true;
     }
     sprite->setUseMask(use);

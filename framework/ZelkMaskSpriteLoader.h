@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/layout/NodeLoader.h"
+#include "engine/layout/SpriteLoader.h"
 
-// "ZelkMaskSprite" in layout files: the check "useMask" decides whether points outside the sprite count
-// as clipped.
-class ZelkMaskSpriteLoader : public glanport::NodeLoader {
+// "ZelkMaskSprite" in layout files: a sprite, with everything "Sprite" reads (its picture is the mask), and
+// the check "useMask" that decides whether points outside the sprite count as clipped.
+class ZelkMaskSpriteLoader : public glanport::SpriteLoader {
 public:
     static ZelkMaskSpriteLoader* create();
 

@@ -4,7 +4,8 @@ namespace glanport {
 class NodeLoaderLibrary;
 }
 
-// The framework's classes that layout files can name.
+// The framework's classes that layout files can name. ZelkUtil::loadLayout registers them in the shared
+// library on its first call; a reader over a library of its own needs them registered there.
 class ZelkNodeLoaders {
 public:
     // "ZelkScrollView", "ZelkClipLayer", "ZelkMaskSprite" and "ZelkClipNode", beside what the library

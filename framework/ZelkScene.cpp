@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Classes/strutil.h"
-#include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/NodeCreate.h"
+#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkCommand.h"
 #include "framework/ZelkCommandAction.h"
 #include "framework/ZelkCommandSet.h"
@@ -48,17 +48,6 @@ const char* const kMotionFileMissing = " : not exist";
 const char* const kMotionMapFailed = " motion map failed";
 // Separates the motion layout's file name from the timeline to play in the motion verb's first parameter.
 constexpr char kMotionTimelineSeparator = '#';
-
-Node* makePlainClipLayer(const Size& size) {
-    Node* layer = Node::create();
-    layer->setContentSize(size);
-    return layer;
-}
-
-ZelkScene::ClipLayerFactory& clipLayerFactory() {
-    static ZelkScene::ClipLayerFactory factory = makePlainClipLayer;
-    return factory;
-}
 
 // `inner` is `outer` or lies somewhere below it.
 bool isInside(const Node* inner, const Node* outer) {
@@ -182,12 +171,10 @@ Node* ZelkScene::addLayoutFile(const std::string& file, int) {
         return nullptr;
     }
     placeLayoutRoot(root);
-    Node* clipLayer = clipLayerFactory()(getContentSize());
-    if (clipLayer == nullptr) {
-        glanport::log(glanport::LogPriority::Warn, "ZelkScene",
-                      "no clipping layer made; %s is held unclipped", file.c_str());
-        clipLayer = makePlainClipLayer(getContentSize());
-    }
+    // Without a background colour the layer draws nothing itself; it only keeps a layout larger than the
+    // scene from drawing, or being touched, outside it.
+    ZelkClipLayer* clipLayer = ZelkClipLayer::create();
+    clipLayer->setContentSize(getContentSize());
     clipLayer->addChild(root);
     addChild(clipLayer);
     return root;
@@ -195,10 +182,6 @@ Node* ZelkScene::addLayoutFile(const std::string& file, int) {
 
 Node* ZelkScene::loadLayoutFile(const std::string& file) {
     return ZelkUtil::loadLayout(file, this, getLayoutReadingSize());
-}
-
-void ZelkScene::setClipLayerFactory(ClipLayerFactory factory) {
-    clipLayerFactory() = factory ? std::move(factory) : ClipLayerFactory(makePlainClipLayer);
 }
 
 // --- reader callbacks -------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,10 +51,6 @@ public:
     // A ZelkString with the command text a menu item runs through onMenuItemSector2ZelkCommandAction.
     static constexpr const char* kUserObjectSelectorCommand = "#Selector2ZelkCmd";
 
-    // Makes the node that holds each layout the scene adds, sized to the scene; it should clip the layout
-    // to itself. Null restores the default.
-    using ClipLayerFactory = std::function<glanport::Node*(const glanport::Size&)>;
-
     static ZelkScene* create();
     // A scene showing `file` as its main layout, placed by `kind`; null when the file cannot be read.
     static ZelkScene* create(const std::string& file, int kind);
@@ -82,10 +77,6 @@ public:
     virtual glanport::Node* addLayoutFile(const std::string& file, int kind);
     // Reads `file` with this scene as owner at the reading size of the stored layout kind.
     virtual glanport::Node* loadLayoutFile(const std::string& file);
-
-    // The clipping layer is a framework view of its own; until it is built in, layouts sit in a plain
-    // node of the scene's size, which does not clip.
-    static void setClipLayerFactory(ClipLayerFactory factory);
 
     // Lives exactly as long as the scene; actions that must not keep the scene alive watch it.
     std::weak_ptr<const void> getLifeToken() const { return _life; }

@@ -10,12 +10,14 @@
 #include "engine/input/TouchEnable.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/platform/Clock.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/rendertexture/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "framework/RandomWELLRNG1024.h"
+#include "framework/ZelkNodeLoaders.h"
 
 using glanport::KeypadEnable;
 using glanport::Node;
@@ -129,6 +131,16 @@ void drawStretched(glanport::Sprite* sprite, glanport::RenderTexture* target, in
     target->end();
 }
 
+// Done here rather than at app start, so that every layout read through the framework knows its
+// classes, also in tests and tools that never launch the app.
+void registerFrameworkLoadersOnce() {
+    static const bool registered = [] {
+        ZelkNodeLoaders::registerAll(*glanport::NodeLoaderLibrary::getInstance());
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
 }  // namespace
 
 // --- layouts ----------------------------------------------------------------------------------------------
@@ -138,6 +150,7 @@ Node* ZelkUtil::loadLayout(const std::string& file, glanport::Ref* owner) {
 }
 
 Node* ZelkUtil::loadLayout(const std::string& file, glanport::Ref* owner, const glanport::Size& readingSize) {
+    registerFrameworkLoadersOnce();
     return glanport::LayoutReader::loadLayout(file, owner, readingSize);
 }
 

@@ -28,6 +28,7 @@ public:
     // --- layouts --------------------------------------------------------------------------------------
     // Reads a layout file for `owner` (which receives its member names and resolves its selectors and
     // callback keyframes) at the window's size, or at `readingSize`. Null when the file cannot be read.
+    // The first call registers the framework's classes (ZelkNodeLoaders) in the shared loader library.
     static glanport::Node* loadLayout(const std::string& file, glanport::Ref* owner);
     static glanport::Node* loadLayout(const std::string& file, glanport::Ref* owner,
                                       const glanport::Size& readingSize);

@@ -10,8 +10,17 @@ LayerColorLoader* LayerColorLoader::create() {
 }
 
 Node* LayerColorLoader::createNode(Node* /*parent*/, LayoutReader* /*reader*/) {
-    // The documented defaults of every node, white and opaque, rather than the class's transparent black.
-    return LayerColor::create(Color4B(255, 255, 255, 255));
+    LayerColor* layer = createLayer();
+    if (layer) {
+        // The documented defaults of every node, white and opaque, rather than the class's transparent black.
+        layer->setColor(Color3B::white());
+        layer->setOpacity(255);
+    }
+    return layer;
+}
+
+LayerColor* LayerColorLoader::createLayer() {
+    return LayerColor::create();
 }
 
 bool LayerColorLoader::onHandleProperty(Node* node, const LayoutProperty& property, LayoutReader* reader) {

@@ -2,32 +2,18 @@
 
 #include <string>
 
+#include "tests/engine/LayoutFormatExamples.h"
 #include "tests/engine/LayoutTestSupport.h"
 
 namespace glanport::layouttest {
 namespace {
 
-// The JSON block that follows "<!-- example: NAME -->" in the format document.
-std::string exampleFromDocs(const std::string& name) {
-    std::string doc;
-    if (!readWholeFile(std::string(PHONICS_DOCS_DIR) + "/layout-format.md", &doc)) {
-        return {};
-    }
-    const size_t marker = doc.find("<!-- example: " + name + " -->");
-    const size_t open = doc.find("```json\n", marker);
-    const size_t close = doc.find("```", open + 8);
-    if (marker == std::string::npos || open == std::string::npos || close == std::string::npos) {
-        return {};
-    }
-    return doc.substr(open + 8, close - open - 8);
-}
-
 class LayoutFormatDocTest : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
-        files["card.ccbi"] = exampleFromDocs("card.ccbi");
-        files["badge.ccbi"] = exampleFromDocs("badge.ccbi");
+        files["card.ccbi"] = layoutFormatExample("card.ccbi");
+        files["badge.ccbi"] = layoutFormatExample("badge.ccbi");
         ASSERT_FALSE(files["card.ccbi"].empty());
         ASSERT_FALSE(files["badge.ccbi"].empty());
     }

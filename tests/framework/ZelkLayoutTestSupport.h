@@ -25,7 +25,6 @@ protected:
             });
     }
     void TearDown() override {
-        ZelkScene::setClipLayerFactory(nullptr);
         ZelkSceneTest::TearDown();
         glanport::FileUtils::getInstance()->resetToDefaults();
         glanport::setLogSink(nullptr);

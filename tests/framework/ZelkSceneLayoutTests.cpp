@@ -6,6 +6,7 @@
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/SubLayoutNode.h"
 #include "engine/layout/Timeline.h"
+#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkCommandAction.h"
 #include "framework/ZelkString.h"
 #include "framework/ZelkUtil.h"
@@ -202,18 +203,35 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{0, {1024, 768}, {1024, 768}, {0, 0}, 1},
                       PlacementCase{7, {800, 600}, {800, 600}, {0, 0}, 1}));
 
-TEST_F(ZelkSceneLayout, ClipLayerFactoryMakesTheLayoutsHolder) {
-    std::vector<Size> asked;
-    ZelkScene::setClipLayerFactory([&asked](const Size& size) -> Node* {
-        asked.push_back(size);
-        ClipNode* clip = ClipNode::create();
-        clip->setContentSize(size);
-        return clip;
-    });
-    RecordingScene* scene = sceneWith("fill.ccbi", 2);
+TEST_F(ZelkSceneLayout, ALayoutWiderThanTheSceneIsClippedToTheScene) {
+    // Kind 1 reads 1366 points wide and centres them on the scene, so the layout sticks out both sides.
+    RecordingScene* scene = sceneWith("fill.ccbi", 1);
+    Node* root = scene->getMainRootLayoutNode();
+    ASSERT_NE(root, nullptr);
+    auto* holder = dynamic_cast<ZelkClipLayer*>(root->getParent());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getContentSize(), scene->getContentSize());
+    EXPECT_EQ(holder->getPosition(), Vec2::zero());
+    EXPECT_FALSE(holder->getUseBackgroundColor()) << "the holder shows nothing of its own";
 
-    EXPECT_EQ(asked, std::vector<Size>{Size(kFrameWidth, kFrameHeight)});
-    EXPECT_NE(dynamic_cast<ClipNode*>(scene->getMainRootLayoutNode()->getParent()), nullptr);
+    const float overflow = (root->getContentSize().width - kFrameWidth) * 0.5f;
+    ASSERT_GT(overflow, 1.0f);
+    const float middle = kFrameHeight * 0.5f;
+    EXPECT_TRUE(root->checkClipped(Vec2(overflow - 1, middle)));
+    EXPECT_FALSE(root->checkClipped(Vec2(overflow + 1, middle)));
+    EXPECT_FALSE(root->checkClipped(Vec2(overflow + kFrameWidth - 1, middle)));
+    EXPECT_TRUE(root->checkClipped(Vec2(overflow + kFrameWidth + 1, middle)));
+    EXPECT_TRUE(root->checkClipped(Vec2(overflow + 1, kFrameHeight + 1)));
+}
+
+TEST_F(ZelkSceneLayout, EveryAddedLayoutHasAClipLayerOfItsOwn) {
+    RecordingScene* scene = sceneWith("fill.ccbi", 2);
+    Node* extra = scene->addLayoutFile("fill.ccbi", 2);
+    ASSERT_NE(extra, nullptr);
+    Node* mainHolder = scene->getMainRootLayoutNode()->getParent();
+    EXPECT_NE(dynamic_cast<ZelkClipLayer*>(extra->getParent()), nullptr);
+    EXPECT_NE(extra->getParent(), mainHolder);
+    EXPECT_EQ(extra->getParent()->getParent(), scene);
 }
 
 TEST_F(ZelkSceneLayout, NewMainLayoutReplacesEverythingTheSceneHeld) {

@@ -19,13 +19,14 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "tests/engine/LayoutFormatExamples.h"
 #include "tests/engine/LayoutTestSupport.h"
 #include "tests/gl/SceneGLTestFixture.h"
 
 using namespace glanport;
 using namespace glanport::test;
+using glanport::layouttest::layoutFormatExample;
 using glanport::layouttest::memberNode;
-using glanport::layouttest::readWholeFile;
 using glanport::layouttest::RecordingOwner;
 
 namespace {
@@ -38,21 +39,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     }
     return name;
-}
-
-// The JSON block that follows "<!-- example: NAME -->" in the format guide.
-std::string exampleFromDocs(const std::string& name) {
-    std::string doc;
-    if (!readWholeFile(std::string(PHONICS_DOCS_DIR) + "/layout-format.md", &doc)) {
-        return {};
-    }
-    const size_t marker = doc.find("<!-- example: " + name + " -->");
-    const size_t open = doc.find("```json\n", marker);
-    const size_t close = doc.find("```", open + 8);
-    if (marker == std::string::npos || open == std::string::npos || close == std::string::npos) {
-        return {};
-    }
-    return doc.substr(open + 8, close - open - 8);
 }
 
 const Color4B kRed(255, 0, 0, 255);
@@ -85,7 +71,7 @@ protected:
                                                         "coin");
         SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(coins, Rect(16, 0, 16, 16)),
                                                         "coin_turned");
-        _files["drawing.ccbi"] = exampleFromDocs("drawing.ccbi");
+        _files["drawing.ccbi"] = layoutFormatExample("drawing.ccbi");
         ASSERT_FALSE(_files["drawing.ccbi"].empty());
 
         _owner = new RecordingOwner();
