@@ -5,12 +5,17 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.net.http.HttpClient;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.time.Duration;
 import java.util.List;
 import java.util.Properties;
 import java.util.Random;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicReference;
+import java.util.function.IntSupplier;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -193,6 +198,31 @@ class DesktopContentProxyTest {
         assertFalse(proxy.cancelDownload(url), "nothing left to cancel");
         server.release.countDown();
         assertTrue(proxy.getDonwloadedSize(url) <= 40_000);
+    }
+
+    @Test
+    void noProgressFollowsTheStoppedStateOfACancellation() throws Exception {
+        server.serve(PACK, body);
+        String url = server.url(PACK);
+        AtomicReference<DownloadTask> task = new AtomicReference<>();
+        AtomicInteger asked = new AtomicInteger();
+        // The frequency is read between a write and its progress report, the moment where the engine thread's
+        // cancellation can arrive while the download thread handles a read.
+        IntSupplier cancelAfterTheFirstWrite = () -> {
+            if (asked.incrementAndGet() == 2) {
+                task.get().cancel();
+            }
+            return 0;
+        };
+        task.set(new DownloadTask(url, checksum, true, new DownloadFiles(data.resolve("downloads")),
+                HttpClient.newHttpClient(), Duration.ofSeconds(30), -1, cancelAfterTheFirstWrite, library,
+                finished -> {}));
+
+        task.get().run();
+
+        List<String> states = states(url);
+        String last = states.get(states.size() - 1);
+        assertEquals("4", last.substring(last.lastIndexOf(' ') + 1), "the stopped state comes last: " + states);
     }
 
     @Test
