@@ -262,6 +262,7 @@ final class DownloadTask implements Runnable {
     }
 
     private void copy(InputStream body, Path partial, long start) throws IOException, InterruptedException, StorageFailure {
+        // What the other files leave; the whole file counts, the bytes kept from before a resumption included.
         long allowed = quota < 0 ? Long.MAX_VALUE : quota - (files.usedBytes() - DownloadFiles.sizeOrZero(partial));
         long downloaded = start;
         long lastStep = progressStep(downloaded);
@@ -271,7 +272,7 @@ final class DownloadTask implements Runnable {
                 if (cancelled) {
                     throw new InterruptedException("cancelled");
                 }
-                if (downloaded - start + n > allowed) {
+                if (downloaded + n > allowed) {
                     throw new StorageFailure("the download directory's quota of " + quota + " bytes is full");
                 }
                 write(out, buffer, n);

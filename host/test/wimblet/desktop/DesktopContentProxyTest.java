@@ -242,6 +242,23 @@ class DesktopContentProxyTest {
     }
 
     @Test
+    void aResumedDownloadCountsTheBytesAlreadyKeptAgainstTheQuota() throws Exception {
+        server.serve(PACK, body, FaultyServer.Answer.dropAfter(SIZE / 2), FaultyServer.Answer.normal());
+        String url = server.url(PACK);
+        assertEquals(5, downloadAndWait(url));
+        assertTrue(proxy.getDonwloadedSize(url) > 0);
+        library = new RecordingLibrary();
+        proxy.close();
+        Properties quota = new Properties();
+        quota.setProperty("download.quota", Integer.toString(SIZE - 1));
+        proxy = proxyWith(quota);
+
+        assertEquals(6, downloadAndWait(url));
+
+        assertFalse(Files.exists(Path.of(proxy.getFilePathFromUrl(url))));
+    }
+
+    @Test
     void aDownloadDirectoryThatCannotBeWrittenFailsWithStateSix() throws Exception {
         // A plain file where the directory belongs cannot be written into, whoever runs the test.
         Files.write(data.resolve("downloads"), new byte[] {1});
