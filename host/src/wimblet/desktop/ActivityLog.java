@@ -43,10 +43,15 @@ public final class ActivityLog {
     }
 
     private static String jsonValue(Object value) {
-        if (value instanceof Number || value instanceof Boolean) {
+        if (value instanceof Boolean || value instanceof Number && isJsonNumber((Number) value)) {
             return String.valueOf(value);
         }
         return Json.quote(value == null ? null : String.valueOf(value));
+    }
+
+    /** JSON has no NaN or infinity; such a value from the library is kept as text, so the line stays readable. */
+    private static boolean isJsonNumber(Number number) {
+        return Double.isFinite(number.doubleValue());
     }
 
     private synchronized void append(String line) {
