@@ -26,8 +26,7 @@ public final class ActivityLog {
 
     /** @param namesAndValues argument names and values in turn; strings are quoted, numbers and booleans not */
     public void record(String call, Object... namesAndValues) {
-        StringBuilder line = new StringBuilder("{\"time\":").append(Json.quote(Instant.now().toString()));
-        line.append(",\"call\":").append(Json.quote(call));
+        StringBuilder line = opening(call);
         for (int i = 0; i + 1 < namesAndValues.length; i += 2) {
             line.append(',').append(Json.quote(String.valueOf(namesAndValues[i]))).append(':');
             line.append(jsonValue(namesAndValues[i + 1]));
@@ -37,16 +36,25 @@ public final class ActivityLog {
 
     /** A record whose members are written as given (already JSON), for nested arguments such as a web log's. */
     public void recordRaw(String call, String name, String json) {
-        StringBuilder line = new StringBuilder("{\"time\":").append(Json.quote(Instant.now().toString()));
-        line.append(",\"call\":").append(Json.quote(call)).append(',').append(Json.quote(name)).append(':');
+        StringBuilder line = opening(call).append(',').append(Json.quote(name)).append(':');
         append(line.append(json).append("}\n").toString());
     }
 
+    private static StringBuilder opening(String call) {
+        return new StringBuilder("{\"time\":").append(Json.quote(Instant.now().toString())).append(",\"call\":")
+                .append(Json.quote(call));
+    }
+
     private static String jsonValue(Object value) {
-        if (value instanceof Number || value instanceof Boolean) {
+        if (value instanceof Boolean || value instanceof Number && isJsonNumber((Number) value)) {
             return String.valueOf(value);
         }
         return Json.quote(value == null ? null : String.valueOf(value));
+    }
+
+    /** JSON has no NaN or infinity; such a value from the library is kept as text, so the line stays readable. */
+    private static boolean isJsonNumber(Number number) {
+        return Double.isFinite(number.doubleValue());
     }
 
     private synchronized void append(String line) {

@@ -124,14 +124,25 @@ public final class DesktopPatcher implements KivGamePatcher.Service, AutoCloseab
             DesktopLog.warn(TAG, "the list of files to fetch is not JSON: " + invalid.getMessage());
             return entries;
         }
-        if (parsed instanceof List) {
-            for (Object item : (List<?>) parsed) {
-                if (item instanceof Map && !Json.stringMember(item, "url").isEmpty()) {
-                    entries.add((Map<?, ?>) item);
-                }
+        for (Map<?, ?> entry : objectsIn(parsed)) {
+            if (!Json.stringMember(entry, "url").isEmpty()) {
+                entries.add(entry);
             }
         }
         return entries;
+    }
+
+    /** The objects of a JSON array; anything else in it, or a value that is no array, gives none. */
+    private static List<Map<?, ?>> objectsIn(Object array) {
+        List<Map<?, ?>> objects = new ArrayList<>();
+        if (array instanceof List) {
+            for (Object item : (List<?>) array) {
+                if (item instanceof Map) {
+                    objects.add((Map<?, ?>) item);
+                }
+            }
+        }
+        return objects;
     }
 
     private void fetchFiles(List<Map<?, ?>> entries) throws InterruptedException {
@@ -281,25 +292,17 @@ public final class DesktopPatcher implements KivGamePatcher.Service, AutoCloseab
     }
 
     private List<Map<?, ?>> events() {
-        List<Map<?, ?>> events = new ArrayList<>();
         String list = currentList;
         if (list.isEmpty()) {
-            return events;
+            return List.of();
         }
         try {
             Object parsed = Json.parse(list);
-            Object member = parsed instanceof Map ? ((Map<?, ?>) parsed).get("events") : null;
-            if (member instanceof List) {
-                for (Object item : (List<?>) member) {
-                    if (item instanceof Map) {
-                        events.add((Map<?, ?>) item);
-                    }
-                }
-            }
+            return objectsIn(parsed instanceof Map ? ((Map<?, ?>) parsed).get("events") : null);
         } catch (IllegalArgumentException invalid) {
             DesktopLog.warn(TAG, "the current list configuration is not JSON: " + invalid.getMessage());
+            return List.of();
         }
-        return events;
     }
 
     @Override

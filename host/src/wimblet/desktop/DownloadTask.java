@@ -12,7 +12,6 @@ import java.nio.file.Path;
 import java.nio.file.StandardOpenOption;
 import java.time.Duration;
 import java.util.OptionalLong;
-import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.function.Consumer;
 import java.util.function.IntSupplier;
 import java.util.regex.Matcher;
@@ -49,7 +48,8 @@ final class DownloadTask implements Runnable {
     private volatile boolean cancelled;
     private volatile Thread runner;
     private volatile InputStream body;
-    private final AtomicBoolean ended = new AtomicBoolean();
+    /** Guarded by this task: once the final state is queued, no report may follow it. */
+    private boolean ended;
     private volatile long total = -1;
 
     /** A write failed: the disk is full, the quota reached or the directory not writable. */
@@ -114,10 +114,18 @@ final class DownloadTask implements Runnable {
     }
 
     /** Reports the one final state of this download, whichever of the transfer and a cancellation comes first. */
-    private void end(int state, long downloaded, long size) {
-        if (ended.compareAndSet(false, true)) {
+    private synchronized void end(int state, long downloaded, long size) {
+        if (!ended) {
+            ended = true;
             onFinished.accept(this);
             library.downloadState(url, downloaded, size, state);
+        }
+    }
+
+    /** A cancellation may end the download between a read and its report; the library then hears no more. */
+    private synchronized void reportProgress(long downloaded) {
+        if (!ended) {
+            library.downloadState(url, downloaded, Math.max(total, 0), STATE_PROGRESS);
         }
     }
 
@@ -254,6 +262,7 @@ final class DownloadTask implements Runnable {
     }
 
     private void copy(InputStream body, Path partial, long start) throws IOException, InterruptedException, StorageFailure {
+        // What the other files leave; the whole file counts, the bytes kept from before a resumption included.
         long allowed = quota < 0 ? Long.MAX_VALUE : quota - (files.usedBytes() - DownloadFiles.sizeOrZero(partial));
         long downloaded = start;
         long lastStep = progressStep(downloaded);
@@ -263,7 +272,7 @@ final class DownloadTask implements Runnable {
                 if (cancelled) {
                     throw new InterruptedException("cancelled");
                 }
-                if (downloaded - start + n > allowed) {
+                if (downloaded + n > allowed) {
                     throw new StorageFailure("the download directory's quota of " + quota + " bytes is full");
                 }
                 write(out, buffer, n);
@@ -271,7 +280,7 @@ final class DownloadTask implements Runnable {
                 long step = progressStep(downloaded);
                 if (step > lastStep) {
                     lastStep = step;
-                    library.downloadState(url, downloaded, Math.max(total, 0), STATE_PROGRESS);
+                    reportProgress(downloaded);
                 }
             }
         }

@@ -5,12 +5,17 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.net.http.HttpClient;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.time.Duration;
 import java.util.List;
 import java.util.Properties;
 import java.util.Random;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicReference;
+import java.util.function.IntSupplier;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -196,6 +201,31 @@ class DesktopContentProxyTest {
     }
 
     @Test
+    void noProgressFollowsTheStoppedStateOfACancellation() throws Exception {
+        server.serve(PACK, body);
+        String url = server.url(PACK);
+        AtomicReference<DownloadTask> task = new AtomicReference<>();
+        AtomicInteger asked = new AtomicInteger();
+        // The frequency is read between a write and its progress report, the moment where the engine thread's
+        // cancellation can arrive while the download thread handles a read.
+        IntSupplier cancelAfterTheFirstWrite = () -> {
+            if (asked.incrementAndGet() == 2) {
+                task.get().cancel();
+            }
+            return 0;
+        };
+        task.set(new DownloadTask(url, checksum, true, new DownloadFiles(data.resolve("downloads")),
+                HttpClient.newHttpClient(), Duration.ofSeconds(30), -1, cancelAfterTheFirstWrite, library,
+                finished -> {}));
+
+        task.get().run();
+
+        List<String> states = states(url);
+        String last = states.get(states.size() - 1);
+        assertEquals("4", last.substring(last.lastIndexOf(' ') + 1), "the stopped state comes last: " + states);
+    }
+
+    @Test
     void aQuotaSmallerThanTheFileFailsWithStateSixAndReportsNoFreeSpace() throws Exception {
         proxy.close();
         Properties quota = new Properties();
@@ -209,6 +239,23 @@ class DesktopContentProxyTest {
         assertFalse(Files.exists(Path.of(proxy.getFilePathFromUrl(url))));
         assertTrue(proxy.getFreeSpace() <= SIZE / 2);
         assertFalse(proxy.checkFreeSpace(SIZE));
+    }
+
+    @Test
+    void aResumedDownloadCountsTheBytesAlreadyKeptAgainstTheQuota() throws Exception {
+        server.serve(PACK, body, FaultyServer.Answer.dropAfter(SIZE / 2), FaultyServer.Answer.normal());
+        String url = server.url(PACK);
+        assertEquals(5, downloadAndWait(url));
+        assertTrue(proxy.getDonwloadedSize(url) > 0);
+        library = new RecordingLibrary();
+        proxy.close();
+        Properties quota = new Properties();
+        quota.setProperty("download.quota", Integer.toString(SIZE - 1));
+        proxy = proxyWith(quota);
+
+        assertEquals(6, downloadAndWait(url));
+
+        assertFalse(Files.exists(Path.of(proxy.getFilePathFromUrl(url))));
     }
 
     @Test

@@ -154,6 +154,17 @@ class DesktopServicesTest {
     }
 
     @Test
+    void aNumberThatJsonCannotHoldIsRecordedAsText() throws Exception {
+        install();
+        CameraProxy.initCamera(Float.NaN, 0.5f, Float.POSITIVE_INFINITY, 1, false);
+
+        List<String> lines = Files.readAllLines(data.resolve("camera.jsonl"));
+
+        assertEquals("NaN", Json.stringMember(Json.parse(lines.get(0)), "x"));
+        assertEquals("Infinity", Json.stringMember(Json.parse(lines.get(0)), "width"));
+    }
+
+    @Test
     void propertiesAreServedFromTheDataDirectory() {
         install();
         KivGameProperty.setInt("costumecnt", 4);
