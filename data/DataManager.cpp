@@ -1,5 +1,8 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <json/value.h>
 #include <json/writer.h>
 
@@ -477,7 +480,8 @@ void DataManager::stopDownloadQueue(bool showToastNow) {
 }
 
 void DataManager::nextDownloadQueue() {
-    while (true) {
+    const WebData* web = nullptr;
+    while (!web) {
         if (_queue.empty()) {
             _queueState = QUEUE_IDLE;
             _currentDownload = CurrentDownloadInfo();
@@ -488,17 +492,15 @@ void DataManager::nextDownloadQueue() {
         _queue.pop_front();
         ++_currentDownload.attempts;
         const AlbumData* album = findAlbum(_currentDownload.lang, _currentDownload.albumId);
-        if (album && album->getWebData()) {
-            break;
+        web = album ? album->getWebData() : nullptr;
+        if (!web) {
+            _currentDownload = CurrentDownloadInfo();
         }
-        _currentDownload = CurrentDownloadInfo();
     }
-    const WebData* web = findAlbum(_currentDownload.lang, _currentDownload.albumId)->getWebData();
     const char* url = _currentDownload.url.c_str();
-    int need = web->getSize() - contentProxy()->getDownloadedSize(url);
-    if (need <= kMinimumFreeBytes) {
-        need = kMinimumFreeBytes;
-    }
+    // In 64 bits: the difference of two host ints does not always fit in one.
+    const int64_t need = std::max<int64_t>(
+        static_cast<int64_t>(web->getSize()) - contentProxy()->getDownloadedSize(url), kMinimumFreeBytes);
     if (contentProxy()->getFreeSpace() >= static_cast<uint64_t>(need)) {
         contentProxy()->setHandlerCallbackFrequency(kHandlerCallbackFrequency);
         contentProxy()->download(url, web->getChecksum().c_str(), true, kDownloadTag);
