@@ -102,6 +102,11 @@ std::vector<std::string> splitAtEveryComma(const std::string& text) {
     return pieces;
 }
 
+// Only a file whose size and checksum are known can be fetched and verified.
+bool isFetchable(const WebData& web) {
+    return web.getSize() >= 1 && !web.getChecksum().empty();
+}
+
 KivGameContentProxy* contentProxy() {
     return KivGameContentProxy::sharedInstance();
 }
@@ -244,7 +249,7 @@ void DataManager::refreshAlbum(AlbumData& album, const std::string& lang) {
     if (!web) {
         return;
     }
-    if (web->getSize() < 1 || web->getChecksum().empty()) {
+    if (!isFetchable(*web)) {
         album.setDownloaded(!strutil::endsWith(web->getUrl(), kPackSuffix));
         return;
     }
@@ -414,8 +419,7 @@ void DataManager::showMessage(const char* key) {
 }
 
 bool DataManager::isDownloadable(const AlbumData* album) const {
-    return album && album->getWebData() && album->getWebData()->getSize() >= 1 &&
-           !album->getWebData()->getChecksum().empty() && !album->isDownloaded();
+    return album && album->getWebData() && isFetchable(*album->getWebData()) && !album->isDownloaded();
 }
 
 void DataManager::enqueue(int id, int frontId) {
