@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include <json/value.h>
 #include <json/writer.h>
@@ -360,7 +361,7 @@ const char* DataManager::parseDataToBeUpdatedFile(std::string json) {
         return _updatedFileList.c_str();
     }
     std::map<std::string, Json::Value> filesByKey;
-    std::map<std::string, bool> bases;
+    std::set<std::string> bases;
     const Json::Value& config = memberOf(root, "config");
     if (isArrayOrLog(config, "config")) {
         for (const Json::Value& entry : config) {
@@ -368,16 +369,16 @@ const char* DataManager::parseDataToBeUpdatedFile(std::string json) {
             Json::Value file;
             if (item && item->isFile() && parseJson(item->getValue(), file)) {
                 filesByKey[item->getKey()] = file;
-                bases[item->getKey().substr(0, item->getKey().find('-'))] = true;
+                bases.insert(item->getKey().substr(0, item->getKey().find('-')));
             }
         }
     }
     const std::string suffix = "-" + lowerInterfaceLanguage();
     std::map<std::string, Json::Value> takenByUrl;
-    for (const auto& base : bases) {
-        auto chosen = filesByKey.find(base.first + suffix);
+    for (const std::string& base : bases) {
+        auto chosen = filesByKey.find(base + suffix);
         if (chosen == filesByKey.end()) {
-            chosen = filesByKey.find(base.first);
+            chosen = filesByKey.find(base);
         }
         if (chosen == filesByKey.end()) {
             continue;
