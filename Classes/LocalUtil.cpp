@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include "Classes/PopupLoading.h"
 #include "bridge/HostClientProxy.h"
@@ -285,11 +286,17 @@ bool LocalUtil::parseJson(const std::string& path, Json::Value* out) {
     }
     const std::string text = files->getStringFromFile(fullPath);
     Json::Reader reader;
-    // Comments are accepted and dropped: the files are hand-edited.
-    if (!reader.parse(text, *out, false)) {
-        glanport::log(glanport::LogPriority::Warn, kLogTag, "bad JSON in %s: %s", path.c_str(),
-                      reader.getFormattedErrorMessages().c_str());
-        return false;
+    std::string errors;
+    // Comments are accepted and dropped: the files are hand-edited. The reader throws for nesting deeper
+    // than its stack limit; that file counts as bad JSON.
+    try {
+        if (reader.parse(text, *out, false)) {
+            return true;
+        }
+        errors = reader.getFormattedErrorMessages();
+    } catch (const std::exception& failure) {
+        errors = failure.what();
     }
-    return true;
+    glanport::log(glanport::LogPriority::Warn, kLogTag, "bad JSON in %s: %s", path.c_str(), errors.c_str());
+    return false;
 }

@@ -1,5 +1,9 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
 #include <json/value.h>
 #include <json/writer.h>
 
@@ -97,6 +101,11 @@ std::vector<std::string> splitAtEveryComma(const std::string& text) {
     }
     pieces.push_back(strutil::trim(text.substr(start)));
     return pieces;
+}
+
+// Only a file whose size and checksum are known can be fetched and verified.
+bool isFetchable(const WebData& web) {
+    return web.getSize() >= 1 && !web.getChecksum().empty();
 }
 
 KivGameContentProxy* contentProxy() {
@@ -241,7 +250,7 @@ void DataManager::refreshAlbum(AlbumData& album, const std::string& lang) {
     if (!web) {
         return;
     }
-    if (web->getSize() < 1 || web->getChecksum().empty()) {
+    if (!isFetchable(*web)) {
         album.setDownloaded(!strutil::endsWith(web->getUrl(), kPackSuffix));
         return;
     }
@@ -352,7 +361,7 @@ const char* DataManager::parseDataToBeUpdatedFile(std::string json) {
         return _updatedFileList.c_str();
     }
     std::map<std::string, Json::Value> filesByKey;
-    std::map<std::string, bool> bases;
+    std::set<std::string> bases;
     const Json::Value& config = memberOf(root, "config");
     if (isArrayOrLog(config, "config")) {
         for (const Json::Value& entry : config) {
@@ -360,16 +369,16 @@ const char* DataManager::parseDataToBeUpdatedFile(std::string json) {
             Json::Value file;
             if (item && item->isFile() && parseJson(item->getValue(), file)) {
                 filesByKey[item->getKey()] = file;
-                bases[item->getKey().substr(0, item->getKey().find('-'))] = true;
+                bases.insert(item->getKey().substr(0, item->getKey().find('-')));
             }
         }
     }
     const std::string suffix = "-" + lowerInterfaceLanguage();
     std::map<std::string, Json::Value> takenByUrl;
-    for (const auto& base : bases) {
-        auto chosen = filesByKey.find(base.first + suffix);
+    for (const std::string& base : bases) {
+        auto chosen = filesByKey.find(base + suffix);
         if (chosen == filesByKey.end()) {
-            chosen = filesByKey.find(base.first);
+            chosen = filesByKey.find(base);
         }
         if (chosen == filesByKey.end()) {
             continue;
@@ -411,8 +420,7 @@ void DataManager::showMessage(const char* key) {
 }
 
 bool DataManager::isDownloadable(const AlbumData* album) const {
-    return album && album->getWebData() && album->getWebData()->getSize() >= 1 &&
-           !album->getWebData()->getChecksum().empty() && !album->isDownloaded();
+    return album && album->getWebData() && isFetchable(*album->getWebData()) && !album->isDownloaded();
 }
 
 void DataManager::enqueue(int id, int frontId) {
@@ -477,7 +485,8 @@ void DataManager::stopDownloadQueue(bool showToastNow) {
 }
 
 void DataManager::nextDownloadQueue() {
-    while (true) {
+    const WebData* web = nullptr;
+    while (!web) {
         if (_queue.empty()) {
             _queueState = QUEUE_IDLE;
             _currentDownload = CurrentDownloadInfo();
@@ -488,17 +497,15 @@ void DataManager::nextDownloadQueue() {
         _queue.pop_front();
         ++_currentDownload.attempts;
         const AlbumData* album = findAlbum(_currentDownload.lang, _currentDownload.albumId);
-        if (album && album->getWebData()) {
-            break;
+        web = album ? album->getWebData() : nullptr;
+        if (!web) {
+            _currentDownload = CurrentDownloadInfo();
         }
-        _currentDownload = CurrentDownloadInfo();
     }
-    const WebData* web = findAlbum(_currentDownload.lang, _currentDownload.albumId)->getWebData();
     const char* url = _currentDownload.url.c_str();
-    int need = web->getSize() - contentProxy()->getDownloadedSize(url);
-    if (need <= kMinimumFreeBytes) {
-        need = kMinimumFreeBytes;
-    }
+    // In 64 bits: the difference of two host ints does not always fit in one.
+    const int64_t need = std::max<int64_t>(
+        static_cast<int64_t>(web->getSize()) - contentProxy()->getDownloadedSize(url), kMinimumFreeBytes);
     if (contentProxy()->getFreeSpace() >= static_cast<uint64_t>(need)) {
         contentProxy()->setHandlerCallbackFrequency(kHandlerCallbackFrequency);
         contentProxy()->download(url, web->getChecksum().c_str(), true, kDownloadTag);

@@ -53,8 +53,7 @@ float velocityCovering(float distance) {
 
 }  // namespace
 
-// --- creation
-// -----------------------------------------------------------------------------------------------
+// --- creation ----------------------------------------------------------------------------------------------
 
 ZelkScrollView* ZelkScrollView::create() {
     return glanport::createInitialized<ZelkScrollView>();
@@ -125,8 +124,7 @@ void ZelkScrollView::adoptContainer(Node* container) {
     _container = container;
 }
 
-// --- view and container
-// -------------------------------------------------------------------------------------
+// --- view and container ------------------------------------------------------------------------------------
 
 void ZelkScrollView::setViewSize(const Size& size) {
     _viewSize = size;
@@ -176,8 +174,7 @@ Rect ZelkScrollView::getViewRect() const {
     return ZelkViewRect::of(this, _viewSize);
 }
 
-// --- offsets
-// ------------------------------------------------------------------------------------------------
+// --- offsets -----------------------------------------------------------------------------------------------
 
 Vec2 ZelkScrollView::getContentOffset() const {
     return _container ? _container->getPosition() : Vec2::zero();
@@ -262,8 +259,7 @@ void ZelkScrollView::notifyDidScroll() {
     }
 }
 
-// --- deceleration
-// -------------------------------------------------------------------------------------------
+// --- deceleration ------------------------------------------------------------------------------------------
 
 void ZelkScrollView::stopScrollAnimation() {
     unschedule(schedule_selector(ZelkScrollView::computeScrollX));
@@ -365,8 +361,7 @@ void ZelkScrollView::checkAndDoUnOverScroll() {
     }
 }
 
-// --- zoom
-// ---------------------------------------------------------------------------------------------------
+// --- zoom --------------------------------------------------------------------------------------------------
 
 float ZelkScrollView::getZoomScale() const {
     return _container ? _container->getScale() : 1.0f;
@@ -440,8 +435,7 @@ void ZelkScrollView::resume(glanport::Ref* /*sender*/) {
     _container->resumeSchedulerAndActions();
 }
 
-// --- touch
-// --------------------------------------------------------------------------------------------------
+// --- touch -------------------------------------------------------------------------------------------------
 
 void ZelkScrollView::setTouchEnabled(bool enabled) {
     Layer::setTouchEnabled(enabled);
@@ -612,8 +606,7 @@ void ZelkScrollView::startFling() {
     schedule(schedule_selector(ZelkScrollView::computeScrollY));
 }
 
-// --- clipping and drawing
-// -----------------------------------------------------------------------------------
+// --- clipping and drawing ----------------------------------------------------------------------------------
 
 bool ZelkScrollView::checkClipped(const Vec2& localPoint) const {
     if (_clippingToBounds && !Rect(Vec2::zero(), _viewSize).containsPoint(localPoint)) {

@@ -54,8 +54,7 @@ float ZelkTableView::sizeAlongAxis(unsigned int idx) {
     return getDirection() == kHorizontal ? size.width : size.height;
 }
 
-// --- layout
-// -------------------------------------------------------------------------------------------------
+// --- layout ------------------------------------------------------------------------------------------------
 
 void ZelkTableView::_updateCellPositions() {
     const unsigned int count = cellCount();
@@ -124,8 +123,7 @@ long ZelkTableView::indexFromOffset(Vec2 offset) {
     return low > 0 ? -1 : 0;
 }
 
-// --- cells
-// --------------------------------------------------------------------------------------------------
+// --- cells -------------------------------------------------------------------------------------------------
 
 ZelkTableViewCell* ZelkTableView::cellAtIndex(unsigned int idx) const {
     if (_indices.count(idx) == 0) {
@@ -283,8 +281,7 @@ void ZelkTableView::scrollToIndex(unsigned int idx) {
     }
 }
 
-// --- scrolling
-// ----------------------------------------------------------------------------------------------
+// --- scrolling ---------------------------------------------------------------------------------------------
 
 void ZelkTableView::scrollViewDidScroll(ZelkScrollView* /*view*/) {
     const unsigned int count = cellCount();
@@ -332,8 +329,7 @@ void ZelkTableView::scrollViewDidScroll(ZelkScrollView* /*view*/) {
     }
 }
 
-// --- touches
-// ------------------------------------------------------------------------------------------------
+// --- touches -----------------------------------------------------------------------------------------------
 
 bool ZelkTableView::ccTouchBegan(glanport::Touch* touch, glanport::Event* event) {
     if (!isVisible()) {

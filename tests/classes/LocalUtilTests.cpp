@@ -206,4 +206,18 @@ TEST(LocalUtilHelpers, ParseJsonAcceptsCommentsAndRefusesBadOrMissingFiles) {
     fs::remove_all(root);
 }
 
+TEST(LocalUtilHelpers, ParseJsonRefusesTooDeepANestingWithoutThrowing) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("localutil-deep-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "deep.json") << std::string(5000, '[') << std::string(5000, ']');
+    glanport::FileUtils::getInstance()->setResourceRoot(root.string());
+
+    Json::Value value;
+    EXPECT_FALSE(LocalUtil::parseJson("deep.json", &value));
+
+    glanport::FileUtils::getInstance()->resetToDefaults();
+    fs::remove_all(root);
+}
+
 }  // namespace

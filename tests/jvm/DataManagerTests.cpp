@@ -278,6 +278,17 @@ INSTANTIATE_TEST_SUITE_P(Space, FreeSpaceTest,
                                            SpaceCase{"1500000", "0", false},
                                            SpaceCase{"2000000", "0", true}));
 
+TEST_F(DataManagerTest, NeededSpaceOfTheLargestPackDoesNotWrapAround) {
+    // A host answering -1 for the bytes on the device makes the need one more than the largest int.
+    data()->parseData(catalogue({album(1, "big", 2147483647, "ab")}));
+    jvmtest::host::installRecording();
+    answer("KivGameContentProxy", "getFreeSpace", {"1048576"});
+    answer("KivGameContentProxy", "getDonwloadedSize", {"-1"});
+    data()->startDownloadQueue(1);
+    EXPECT_TRUE(downloads().empty());
+    EXPECT_EQ(data()->getQueueState(), DataManager::QUEUE_STOPPED);
+}
+
 struct FailureCase {
     int state;
     size_t attempts;
