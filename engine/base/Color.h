@@ -1,8 +1,20 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace glanport {
+
+// Channels and opacities are fractions of 255; their product is rounded to nearest, not truncated.
+constexpr uint8_t multiplyBytes(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
+}
+
+// A 0..1 fraction as the nearest byte; values outside the range are clamped.
+inline uint8_t unitToByte(float unit) {
+    return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
+}
 
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;

@@ -10,18 +10,6 @@
 
 namespace glanport {
 
-namespace {
-
-uint8_t toByte(float unit) {
-    return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
-}
-
-uint8_t times(uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
-}
-
-}  // namespace
-
 DrawNode* DrawNode::create() {
     return createInitialized<DrawNode>();
 }
@@ -45,9 +33,10 @@ void DrawNode::drawFullScreenQuad(const Color4F& color) {
 void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
     const Color3B& tint = getDisplayedColor();
     for (const Shape& shape : _shapes) {
-        const Color3B color(times(toByte(shape.color.r), tint.r), times(toByte(shape.color.g), tint.g),
-                            times(toByte(shape.color.b), tint.b));
-        const uint8_t opacity = times(toByte(shape.color.a), getDisplayedOpacity());
+        const Color3B color(multiplyBytes(unitToByte(shape.color.r), tint.r),
+                            multiplyBytes(unitToByte(shape.color.g), tint.g),
+                            multiplyBytes(unitToByte(shape.color.b), tint.b));
+        const uint8_t opacity = multiplyBytes(unitToByte(shape.color.a), getDisplayedOpacity());
         if (shape.fullScreen) {
             renderer.drawFullScreenQuad(vertexColor(color, opacity, true));
         } else {

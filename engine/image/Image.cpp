@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/base/Color.h"
 #include "engine/base/Log.h"
 #include "engine/image/JpegCodec.h"
 #include "engine/image/PngCodec.h"
@@ -17,11 +18,6 @@ namespace glanport {
 namespace {
 
 const char* const kTag = "Image";
-
-// Rounds to nearest: c * a / 255.
-uint8_t multiplyByAlpha(uint8_t channel, uint8_t alpha) {
-    return static_cast<uint8_t>((static_cast<unsigned>(channel) * alpha + 127u) / 255u);
-}
 
 uint8_t divideByAlpha(uint8_t channel, uint8_t alpha) {
     if (alpha == 0) {
@@ -160,7 +156,7 @@ void Image::premultiplyAlpha() {
     if (_premultiplied) {
         return;
     }
-    convertColorChannels(_pixels.rgba, multiplyByAlpha);
+    convertColorChannels(_pixels.rgba, multiplyBytes);
     _premultiplied = true;
 }
 

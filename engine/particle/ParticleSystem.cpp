@@ -15,10 +15,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t toByte(float unit) {
-    return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
-}
-
 Color4F perSecond(const Color4F& from, const Color4F& to, float life) {
     return {(to.r - from.r) / life, (to.g - from.g) / life, (to.b - from.b) / life, (to.a - from.a) / life};
 }
@@ -199,9 +195,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     const bool premultiplied = _blendFunc.source == GL_ONE;
     for (const Particle& p : _particles) {
         const float half = p.size * 0.5f;
-        const Color3B color(toByte(p.color.r), toByte(p.color.g), toByte(p.color.b));
-        const auto opacity =
-            static_cast<uint8_t>((toByte(p.color.a) * static_cast<unsigned>(nodeOpacity) + 127u) / 255u);
+        const Color3B color(unitToByte(p.color.r), unitToByte(p.color.g), unitToByte(p.color.b));
+        const uint8_t opacity = multiplyBytes(unitToByte(p.color.a), nodeOpacity);
         const Color4B vertex = vertexColor(color, opacity, premultiplied);
         Quad quad;
         quad.bottomLeft = {p.position.x - half, p.position.y - half, 0.0f, 1.0f, vertex};

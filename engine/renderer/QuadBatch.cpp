@@ -167,14 +167,15 @@ void QuadBatch::drawRun(const Run& run) {
 }
 
 void QuadBatch::releaseRunReferences() {
-    std::vector<Run> runs;
-    runs.swap(_runs);
-    for (Run& run : runs) {
+    // A texture or program freed here only deletes its GL object, never queues drawing, so the runs can be
+    // released in place and keep their storage for the next flush.
+    for (Run& run : _runs) {
         if (run.state.texture) {
             run.state.texture->release();
         }
         run.state.program->release();
     }
+    _runs.clear();
 }
 
 }  // namespace glanport

@@ -109,6 +109,9 @@ void Renderer::drawFrame(Node* scene, GLView* view) {
 }
 
 void Renderer::clearScreen() {
+    // Quads queued before the frame would otherwise land on top of the cleared picture. The state
+    // changes below flush only when they change something, which at most frames they do not.
+    _stateCache.flushPendingDrawing();
     // The letter-box bars are cleared too, so the clear ignores the viewport and must ignore the scissor.
     _stateCache.setScissorTestEnabled(false);
     _stateCache.setDepthMask(true);

@@ -13,10 +13,8 @@ inline Color4B vertexColor(const Color3B& color, uint8_t opacity, bool premultip
     if (!premultiplied) {
         return {color.r, color.g, color.b, opacity};
     }
-    const auto scale = [opacity](uint8_t channel) {
-        return static_cast<uint8_t>((static_cast<unsigned>(channel) * opacity + 127u) / 255u);
-    };
-    return {scale(color.r), scale(color.g), scale(color.b), opacity};
+    return {multiplyBytes(color.r, opacity), multiplyBytes(color.g, opacity), multiplyBytes(color.b, opacity),
+            opacity};
 }
 
 }  // namespace glanport

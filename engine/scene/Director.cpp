@@ -166,16 +166,18 @@ void Director::popScene() {
 }
 
 void Director::popToRootScene() {
-    while (_scenesStack.size() > 1) {
-        dropFromStack(_scenesStack.size() - 1);
-    }
+    dropScenesAbove(1);
 }
 
 void Director::end() {
-    while (!_scenesStack.empty()) {
+    dropScenesAbove(0);
+    _endRequested = true;
+}
+
+void Director::dropScenesAbove(size_t keep) {
+    while (_scenesStack.size() > keep) {
         dropFromStack(_scenesStack.size() - 1);
     }
-    _endRequested = true;
 }
 
 void Director::dropFromStack(size_t index) {
@@ -255,9 +257,7 @@ void Director::drawScene() {
 }
 
 void Director::purgeScenes() {
-    while (!_scenesStack.empty()) {
-        dropFromStack(_scenesStack.size() - 1);
-    }
+    dropScenesAbove(0);
     if (!_runningScene) {
         return;
     }

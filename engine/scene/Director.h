@@ -114,6 +114,8 @@ private:
 
     bool acceptsNewScene(Scene* scene, const char* operation) const;
     void dropFromStack(size_t index);
+    // Drops scenes from the top until `keep` remain.
+    void dropScenesAbove(size_t keep);
     void applyPendingSceneChange();
     void switchTo(Scene* incoming);
     void purgeScenes();

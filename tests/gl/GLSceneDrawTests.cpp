@@ -57,6 +57,20 @@ TEST_F(GLSceneDraw, HiddenNodesAndTheirChildrenAreNotDrawn) {
     EXPECT_TRUE(colorNear(pixelAt(pixels, 35, 35), kRed, 0));
 }
 
+TEST_F(GLSceneDraw, QuadsQueuedBeforeAFrameAreClearedByItsClear) {
+    runNewScene();
+    drawAndRead();
+    Quad quad;
+    quad.bottomLeft = {0.0f, 0.0f, 0.0f, 0.0f, kRed};
+    quad.bottomRight = {float(kSize), 0.0f, 0.0f, 0.0f, kRed};
+    quad.topLeft = {0.0f, float(kSize), 0.0f, 0.0f, kRed};
+    quad.topRight = {float(kSize), float(kSize), 0.0f, 0.0f, kRed};
+    QuadDrawState state;
+    state.program = renderer().getColorProgram();
+    renderer().addQuad(quad, state);
+    EXPECT_EQ(countOtherThan(drawAndRead(), 0, 0, kSize, kSize, kBlack), 0);
+}
+
 TEST_F(GLSceneDraw, DrawNodeFillsItsRectanglesTintedByTheNode) {
     Scene* scene = runNewScene();
     DrawNode* shapes = DrawNode::create();
