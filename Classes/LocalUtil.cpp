@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "Classes/EventPopupChecker.h"
 #include "Classes/PopupLoading.h"
 #include "bridge/HostClientProxy.h"
 #include "engine/actions/ActionEase.h"
@@ -102,6 +103,12 @@ void LocalUtil::replaceSceneByDefaultTransition(float duration, Scene* scene) {
         return;
     }
     replaceScene(transition);
+}
+
+void LocalUtil::showEventPopupIfEnable() {
+    if (auto* menu = dynamic_cast<EventPopupChecker*>(runningScene())) {
+        menu->checkEvent();
+    }
 }
 
 // --- loading indicator ------------------------------------------------------------------------------------

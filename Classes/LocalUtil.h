@@ -39,6 +39,8 @@ public:
     static void replaceScene(glanport::Scene* scene);
     // replaceScene() with the scene fading in over the old one (the app passes 0.3 s).
     static void replaceSceneByDefaultTransition(float duration, glanport::Scene* scene);
+    // Asks the running scene to check for a pending event popup when it is the main menu.
+    static void showEventPopupIfEnable();
 
     static void showLoading();
     // Only on the scene that showed the indicator; after a scene change the record is left alone.

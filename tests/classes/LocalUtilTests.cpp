@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/EventPopupChecker.h"
 #include "Classes/LocalUtil.h"
 #include "Classes/PopupLoading.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/NodeCreate.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "tests/framework/PopupHostTestSupport.h"
 
@@ -221,3 +224,23 @@ TEST(LocalUtilHelpers, ParseJsonRefusesTooDeepANestingWithoutThrowing) {
 }
 
 }  // namespace
+
+namespace {
+
+class EventCheckingScene : public glanport::Scene, public EventPopupChecker {
+public:
+    static EventCheckingScene* create() { return glanport::createInitialized<EventCheckingScene>(); }
+    void checkEvent() override { ++checks; }
+    int checks = 0;
+};
+
+}  // namespace
+
+TEST_F(LocalUtilTests, EventPopupCheckReachesOnlyAMainMenuScene) {
+    LocalUtil::showEventPopupIfEnable();  // the running scene checks no events: nothing to ask
+    auto* menu = EventCheckingScene::create();
+    Director::getInstance()->replaceScene(menu);
+    step();
+    LocalUtil::showEventPopupIfEnable();
+    EXPECT_EQ(menu->checks, 1);
+}
