@@ -16,11 +16,8 @@ TEST_P(HostCallTest, CallReachesTheHostWithItsArgumentsInOrder) {
     EXPECT_EQ(hostCalls(), std::vector<std::string>{row.expectedRecord});
 }
 
-TEST_P(HostCallTest, HostAnswerIsReturned) {
+TEST_P(AnsweringHostCallTest, HostAnswerIsReturned) {
     const HostCallCase& row = GetParam();
-    if (row.answer.empty()) {
-        GTEST_SKIP() << "no result";
-    }
     answer(row.tag, row.method, row.answer);
     EXPECT_EQ(row.call(), row.answeredResult);
 }
@@ -53,3 +50,7 @@ TEST_P(HostCallTest, HostWithoutServiceGivesTheDefault) {
 INSTANTIATE_TEST_SUITE_P(Core, HostCallTest, ::testing::ValuesIn(coreHostCallCases()), HostCallCaseName());
 INSTANTIATE_TEST_SUITE_P(Wrappers, HostCallTest, ::testing::ValuesIn(wrapperHostCallCases()),
                          HostCallCaseName());
+INSTANTIATE_TEST_SUITE_P(Core, AnsweringHostCallTest, ::testing::ValuesIn(answeringRows(coreHostCallCases())),
+                         HostCallCaseName());
+INSTANTIATE_TEST_SUITE_P(Wrappers, AnsweringHostCallTest,
+                         ::testing::ValuesIn(answeringRows(wrapperHostCallCases())), HostCallCaseName());

@@ -9,3 +9,7 @@ INSTANTIATE_TEST_SUITE_P(Services, HostCallTest, ::testing::ValuesIn(serviceHost
                          HostCallCaseName());
 INSTANTIATE_TEST_SUITE_P(Permission, HostCallTest, ::testing::ValuesIn(permissionHostCallCases()),
                          HostCallCaseName());
+INSTANTIATE_TEST_SUITE_P(Services, AnsweringHostCallTest,
+                         ::testing::ValuesIn(answeringRows(serviceHostCallCases())), HostCallCaseName());
+INSTANTIATE_TEST_SUITE_P(Permission, AnsweringHostCallTest,
+                         ::testing::ValuesIn(answeringRows(permissionHostCallCases())), HostCallCaseName());
