@@ -66,9 +66,7 @@ TEST(DesktopRun, KeepsTheAppsPropertiesInTheDataDirectoryForTheNextRun) {
 
     const LauncherResult first = LauncherRun::run(desktopRun(data, {"--size", "phone", "--frames", "5"}));
     ASSERT_EQ(first.exitCode, 0) << first.log;
-    if (!first.hasApp()) {
-        GTEST_SKIP() << "no application object is registered with the library yet";
-    }
+    ASSERT_TRUE(first.hasApp()) << "the library registers its application object" << first.log;
     EXPECT_EQ(readFile(data + kPropertiesFile),
               propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue", "i\twidthLetterBox\t210",
                               "i\twidthOrigin\t2340"}));

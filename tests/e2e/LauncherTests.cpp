@@ -202,9 +202,7 @@ class LauncherLetterBox : public ::testing::TestWithParam<LetterBoxCase> {};
 TEST_P(LauncherLetterBox, PropertiesAreWrittenOnlyForFramesWiderThan16By9) {
     const LauncherResult result = LauncherRun::run(headless({"--size", GetParam().size}), "wait 5\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    if (!result.hasApp()) {
-        GTEST_SKIP() << "no application object is registered with the library yet";
-    }
+    ASSERT_TRUE(result.hasApp()) << "the library registers its application object" << result.log;
     const std::string calls = hostCalls(result);
     if (GetParam().letterBoxed) {
         EXPECT_NE(calls.find("KivGameProperty.setBool(\"isShowLetterBox\", true)"), std::string::npos)
