@@ -19,11 +19,6 @@ using namespace glanport::test;
 
 namespace {
 
-constexpr Color4B kRed(255, 0, 0, 255);
-constexpr Color4B kGreen(0, 255, 0, 255);
-constexpr Color4B kBlue(0, 0, 255, 255);
-constexpr Color4B kBlack(0, 0, 0, 255);
-
 ZelkClipLayer* clipLayer(float x, float y, float width, float height) {
     ZelkClipLayer* layer = ZelkClipLayer::create();
     layer->setContentSize(Size(width, height));

@@ -21,11 +21,6 @@ using glanport::layouttest::layoutFormatExample;
 
 namespace {
 
-constexpr Color4B kGreen(0, 255, 0, 255);
-constexpr Color4B kBlack(0, 0, 0, 255);
-constexpr Color4B kBlue(0, 0, 255, 255);
-constexpr Color4B kClear(0, 0, 0, 0);
-
 // Framework layouts read through the shared loader library and drawn for real; layout files are written
 // into the test's resource directory.
 class ZelkLayoutClassesGL : public SceneGLTest {
@@ -64,7 +59,7 @@ TEST_F(ZelkLayoutClassesGL, ASceneDrawsItsLayoutOnlyInsideItself) {
 // A 32 x 16 mask opaque in its left half, centred on (32, 32), in front of a green child as large as the
 // window: only the left half shows green, nothing of the mask's own red picture is seen.
 TEST_F(ZelkLayoutClassesGL, AMaskSpriteFromALayoutHasItsPictureAndBlendAndClipsToIt) {
-    writePng("mask.png", 32, 16, [](int x, int) { return x < 16 ? Color4B(255, 0, 0, 255) : kClear; });
+    writePng("mask.png", 32, 16, [](int x, int) { return x < 16 ? Color4B(255, 0, 0, 255) : kTransparent; });
     writeLayout("masked.ccbi", R"({ "version": 1, "root": { "class": "Node", "children": [
         { "class": "ZelkMaskSprite",
           "properties": { "tag": 1, "picture": "mask.png", "blendFunc": "additive", "useMask": true,
@@ -124,7 +119,7 @@ TEST_F(ZelkLayoutClassesGL, TheGuidesExampleOfTheFrameworkClassesReadsAndDrawsAs
     // Opaque inside a circle touching the picture's edges, clear in its corners.
     writePng("round.png", 16, 16, [](int x, int y) {
         const float dx = x + 0.5f - 8, dy = y + 0.5f - 8;
-        return dx * dx + dy * dy <= 64 ? Color4B(255, 0, 0, 255) : kClear;
+        return dx * dx + dy * dy <= 64 ? Color4B(255, 0, 0, 255) : kTransparent;
     });
     std::vector<std::string> warnings;
     setLogSink([&warnings](LogPriority priority, const std::string& tag, const std::string& message) {

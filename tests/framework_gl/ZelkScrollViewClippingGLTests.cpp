@@ -11,10 +11,6 @@ using namespace glanport::test;
 
 namespace {
 
-constexpr Color4B kRed(255, 0, 0, 255);
-constexpr Color4B kGreen(0, 255, 0, 255);
-constexpr Color4B kBlack(0, 0, 0, 255);
-
 // A scroll view whose content, a red square as large as the window, overflows it on every side.
 ZelkScrollView* overflowingView(float x, float y, float width, float height) {
     ZelkScrollView* view = ZelkScrollView::create(Size(width, height), nullptr);

@@ -15,8 +15,6 @@ using namespace glanport::test;
 
 namespace {
 
-constexpr Color4B kRed(255, 0, 0, 255);
-constexpr Color4B kGreen(0, 255, 0, 255);
 constexpr float kDuration = 1.0f;
 
 // Tells when it is destroyed.

@@ -13,10 +13,6 @@ using namespace glanport::test;
 
 namespace {
 
-constexpr Color4B kRed(255, 0, 0, 255);
-constexpr Color4B kGreen(0, 255, 0, 255);
-constexpr Color4B kBlack(0, 0, 0, 255);
-
 // Wraps its children's drawing in a scissor box of its own rectangle, as scroll views do.
 class ScissorClip : public Node {
 public:

@@ -10,8 +10,6 @@ using namespace glanport::test;
 
 namespace {
 
-constexpr Color4B kBlack(0, 0, 0, 255);
-
 class GLParticles : public SceneGLTest {
 protected:
     void SetUp() override {

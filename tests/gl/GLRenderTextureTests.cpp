@@ -13,11 +13,6 @@ using namespace glanport::test;
 
 namespace {
 
-constexpr Color4B kRed(255, 0, 0, 255);
-constexpr Color4B kBlue(0, 0, 255, 255);
-constexpr Color4B kBlack(0, 0, 0, 255);
-constexpr Color4B kTransparent(0, 0, 0, 0);
-
 Color4B imagePixel(const Image& image, int x, int yFromTop) {
     const auto& data = image.getData();
     const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(image.getWidth()) + x) * 4;

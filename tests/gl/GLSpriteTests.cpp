@@ -14,12 +14,6 @@ using namespace glanport::test;
 
 namespace {
 
-constexpr Color4B kRed(255, 0, 0, 255);
-constexpr Color4B kGreen(0, 255, 0, 255);
-constexpr Color4B kBlue(0, 0, 255, 255);
-constexpr Color4B kYellow(255, 255, 0, 255);
-constexpr Color4B kBlack(0, 0, 0, 255);
-
 // A 4x4 picture of four 2x2 quadrants: red top-left, green top-right, blue bottom-left, yellow
 // bottom-right.
 Color4B quadrantColor(int x, int y) {

@@ -4,12 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/gl/GLTestFixture.h"
 
 namespace glanport::test {
+
+// The colours the scene pixel tests paint with and look for.
+constexpr Color4B kRed(255, 0, 0, 255);
+constexpr Color4B kGreen(0, 255, 0, 255);
+constexpr Color4B kBlue(0, 0, 255, 255);
+constexpr Color4B kYellow(255, 255, 0, 255);
+constexpr Color4B kBlack(0, 0, 0, 255);
+constexpr Color4B kTransparent(0, 0, 0, 0);
 
 // Scene-level drawing: the director runs scenes and draws them each frame through a real Renderer into
 // the shared headless context's screen framebuffer. The window is kSize x kSize pixels and as many design
