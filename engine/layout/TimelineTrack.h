@@ -6,7 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
 #include "engine/layout/Easing.h"
-#include "engine/layout/RetainPtr.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/sprite/SpriteFrame.h"
 
 namespace glanport {
