@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Clock.h"

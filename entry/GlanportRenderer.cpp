@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/jni/JavaStrings.h"
 #include "entry/ApplicationFactory.h"
 

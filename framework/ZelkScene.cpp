@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "engine/actions/ActionTween.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/renderer/Renderer.h"

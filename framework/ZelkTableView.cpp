@@ -1,6 +1,6 @@
 #include "framework/ZelkTableView.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 using glanport::log;
 using glanport::LogPriority;

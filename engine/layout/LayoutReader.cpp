@@ -8,8 +8,8 @@
 #include <exception>
 #include <memory>
 
+#include "base/Log.h"
 #include "engine/actions/FiniteTimeAction.h"
-#include "engine/base/Log.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutValues.h"
 #include "engine/layout/MemberVariableAssigner.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 
 using namespace glanport;

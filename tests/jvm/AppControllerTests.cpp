@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/AppController.h"
-#include "Classes/LocalUtil.h"
-#include "Classes/PatchCompleteListener.h"
+#include "Classes/app/AppController.h"
+#include "Classes/app/LocalUtil.h"
+#include "Classes/app/PatchCompleteListener.h"
 #include "bridge/KivGameContentProxy.h"
 #include "bridge/KivGamePatcher.h"
 #include "data/DataManager.h"

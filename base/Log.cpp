@@ -1,4 +1,4 @@
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -15,11 +15,16 @@ LogSink& currentSink() {
 
 char priorityLetter(LogPriority priority) {
     switch (priority) {
-        case LogPriority::Verbose: return 'V';
-        case LogPriority::Debug: return 'D';
-        case LogPriority::Info: return 'I';
-        case LogPriority::Warn: return 'W';
-        case LogPriority::Error: return 'E';
+        case LogPriority::Verbose:
+            return 'V';
+        case LogPriority::Debug:
+            return 'D';
+        case LogPriority::Info:
+            return 'I';
+        case LogPriority::Warn:
+            return 'W';
+        case LogPriority::Error:
+            return 'E';
     }
     return '?';
 }
@@ -51,6 +56,8 @@ void log(LogPriority priority, const char* tag, const char* format, ...) {
     logMessage(priority, tag ? tag : "", message);
 }
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+    currentSink() = std::move(sink);
+}
 
 }  // namespace glanport

@@ -1,4 +1,4 @@
-#include "Classes/AppController.h"
+#include "Classes/app/AppController.h"
 
 #include <json/value.h>
 #include <json/writer.h>
@@ -7,21 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/LocalUtil.h"
-#include "Classes/PatchCompleteListener.h"
-#include "Classes/UserDataManager.h"
-#include "Classes/ZelkLocalizedString.h"
-#include "Classes/ZelkLocalizedStringDictMaker.h"
-#include "Classes/ZelkLocalizedStringSAXReader.h"
+#include "Classes/app/LocalUtil.h"
+#include "Classes/app/PatchCompleteListener.h"
+#include "Classes/app/UserDataManager.h"
+#include "Classes/app/ZelkLocalizedString.h"
+#include "Classes/app/ZelkLocalizedStringDictMaker.h"
+#include "Classes/app/ZelkLocalizedStringSAXReader.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
 #include "bridge/GlanportHelper.h"
 #include "bridge/KivGamePatcher.h"
 #include "bridge/KivGameProperty.h"
 #include "bridge/KivGameUtils.h"
 #include "bridge/MembershipProxy.h"
 #include "data/DataManager.h"
-#include "data/JsonText.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"

@@ -1,4 +1,4 @@
-#include "Classes/LocalUtil.h"
+#include "Classes/app/LocalUtil.h"
 
 #include <json/reader.h>
 
@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "Classes/EventPopupChecker.h"
-#include "Classes/PopupLoading.h"
+#include "Classes/app/EventPopupChecker.h"
+#include "Classes/app/PopupLoading.h"
+#include "base/Log.h"
 #include "bridge/HostClientProxy.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
@@ -15,7 +16,6 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/input/TouchEnable.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"

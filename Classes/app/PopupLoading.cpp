@@ -1,8 +1,8 @@
-#include "Classes/PopupLoading.h"
+#include "Classes/app/PopupLoading.h"
 
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeCreate.h"

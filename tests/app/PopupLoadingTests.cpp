@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/LocalUtil.h"
-#include "Classes/PopupLoading.h"
+#include "Classes/app/LocalUtil.h"
+#include "Classes/app/PopupLoading.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/scene/Layer.h"
 #include "framework/ZelkUtil.h"

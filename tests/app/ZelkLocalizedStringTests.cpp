@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Classes/R.h"
-#include "Classes/ZelkLocalizedString.h"
-#include "Classes/ZelkLocalizedStringDictMaker.h"
+#include "Classes/app/R.h"
+#include "Classes/app/ZelkLocalizedString.h"
+#include "Classes/app/ZelkLocalizedStringDictMaker.h"
+#include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/LocalUtil.h"
+#include "Classes/app/LocalUtil.h"
 #include "engine/scene/Director.h"
 #include "framework/ZelkTransition_CrossFade.h"
 #include "tests/framework/ZelkSceneTestSupport.h"

@@ -1,7 +1,7 @@
-#include "Classes/R.h"
+#include "Classes/app/R.h"
 
-#include "Classes/ZelkLocalizedString.h"
-#include "engine/base/Log.h"
+#include "Classes/app/ZelkLocalizedString.h"
+#include "base/Log.h"
 
 const char* R::text(const char* key) {
     const char* found = ZelkLocalizedString::sharedInstance()->getString(key);

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/EventPopupChecker.h"
-#include "Classes/LocalUtil.h"
-#include "Classes/PopupLoading.h"
+#include "Classes/app/EventPopupChecker.h"
+#include "Classes/app/LocalUtil.h"
+#include "Classes/app/PopupLoading.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeCreate.h"

@@ -1,4 +1,4 @@
-#include "data/JsonText.h"
+#include "base/JsonText.h"
 
 #include <json/reader.h>
 #include <json/value.h>
@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 bool JsonText::parse(const std::string& text, Json::Value& root, const char* logTag) {
     Json::CharReaderBuilder builder;

@@ -1,9 +1,9 @@
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace strutil {
 

@@ -1,14 +1,14 @@
-#include "Classes/UserDataManager.h"
+#include "Classes/app/UserDataManager.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "Classes/R.h"
-#include "Classes/strutil.h"
+#include "Classes/app/R.h"
+#include "base/Log.h"
+#include "base/strutil.h"
 #include "bridge/KivGameLocalPush.h"
 #include "bridge/KivGameProperty.h"
 #include "bridge/KivGameUtils.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"

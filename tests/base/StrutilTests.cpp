@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/strutil.h"
-#include "engine/base/Log.h"
+#include "base/Log.h"
+#include "base/strutil.h"
 
 using strutil::Tokenizer;
 

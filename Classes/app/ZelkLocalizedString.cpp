@@ -1,9 +1,9 @@
-#include "Classes/ZelkLocalizedString.h"
+#include "Classes/app/ZelkLocalizedString.h"
 
 #include <utility>
 
-#include "Classes/ZelkLocalizedStringDictMaker.h"
-#include "engine/base/Log.h"
+#include "Classes/app/ZelkLocalizedStringDictMaker.h"
+#include "base/Log.h"
 
 namespace {
 

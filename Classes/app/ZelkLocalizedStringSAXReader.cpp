@@ -1,8 +1,8 @@
-#include "Classes/ZelkLocalizedStringSAXReader.h"
+#include "Classes/app/ZelkLocalizedStringSAXReader.h"
 
 #include <vector>
 
-#include "Classes/ZelkLocalizedStringDictMaker.h"
+#include "Classes/app/ZelkLocalizedStringDictMaker.h"
 #include "engine/platform/SAXDelegator.h"
 #include "engine/platform/SAXParser.h"
 

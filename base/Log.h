@@ -10,7 +10,8 @@ enum class LogPriority : int { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error
 
 using LogSink = std::function<void(LogPriority, const std::string& tag, const std::string& message)>;
 
-void log(LogPriority priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void log(LogPriority priority, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void logMessage(LogPriority priority, const std::string& tag, const std::string& message);
 
 // Replaces the standard-error sink (tests capture lines this way); an empty sink restores it.

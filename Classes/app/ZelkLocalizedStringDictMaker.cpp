@@ -1,10 +1,10 @@
-#include "Classes/ZelkLocalizedStringDictMaker.h"
+#include "Classes/app/ZelkLocalizedStringDictMaker.h"
 
 #include <cstring>
 #include <utility>
 
-#include "Classes/strutil.h"
-#include "engine/base/Log.h"
+#include "base/Log.h"
+#include "base/strutil.h"
 
 namespace {
 
