@@ -8,12 +8,18 @@
 
 #include "base/Log.h"
 
-bool JsonText::parse(const std::string& text, Json::Value& root, const char* logTag) {
+bool JsonText::read(const std::string& text, Json::Value& root, std::string* error, const Rules& rules) {
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
+    builder["collectComments"] = false;
+    builder["stackLimit"] = rules.maxNesting;
+    if (rules.strict) {
+        builder["failIfExtra"] = true;
+        builder["rejectDupKeys"] = true;
+        builder["allowSpecialFloats"] = false;
+    }
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    // The reader throws for nesting deeper than its stack limit; that text counts as one that does not parse.
     try {
         if (reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
             return true;
@@ -21,8 +27,19 @@ bool JsonText::parse(const std::string& text, Json::Value& root, const char* log
     } catch (const std::exception& failure) {
         errors = failure.what();
     }
-    glanport::log(glanport::LogPriority::Error, logTag, "JSON text does not parse: %s", errors.c_str());
+    if (error) {
+        *error = errors;
+    }
     root = Json::Value();
+    return false;
+}
+
+bool JsonText::parse(const std::string& text, Json::Value& root, const char* logTag) {
+    std::string errors;
+    if (read(text, root, &errors)) {
+        return true;
+    }
+    glanport::log(glanport::LogPriority::Error, logTag, "JSON text does not parse: %s", errors.c_str());
     return false;
 }
 

@@ -1,13 +1,11 @@
 #include "Classes/app/LocalUtil.h"
 
-#include <json/reader.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 
 #include "Classes/app/EventPopupChecker.h"
 #include "Classes/app/PopupLoading.h"
+#include "base/JsonText.h"
 #include "base/Log.h"
 #include "bridge/HostClientProxy.h"
 #include "engine/actions/ActionEase.h"
@@ -292,17 +290,10 @@ bool LocalUtil::parseJson(const std::string& path, Json::Value* out) {
         return false;
     }
     const std::string text = files->getStringFromFile(fullPath);
-    Json::Reader reader;
     std::string errors;
-    // Comments are accepted and dropped: the files are hand-edited. The reader throws for nesting deeper
-    // than its stack limit; that file counts as bad JSON.
-    try {
-        if (reader.parse(text, *out, false)) {
-            return true;
-        }
-        errors = reader.getFormattedErrorMessages();
-    } catch (const std::exception& failure) {
-        errors = failure.what();
+    // Comments are accepted and dropped: the files are hand-edited.
+    if (JsonText::read(text, *out, &errors)) {
+        return true;
     }
     glanport::log(glanport::LogPriority::Warn, kLogTag, "bad JSON in %s: %s", path.c_str(), errors.c_str());
     return false;

@@ -1,13 +1,11 @@
 #include "engine/layout/LayoutReader.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <memory>
 
+#include "base/JsonText.h"
 #include "base/Log.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/layout/AnimationManager.h"
@@ -199,27 +197,15 @@ Node* LayoutReader::readDocument(const std::string& text, const std::string& nam
 }
 
 bool LayoutReader::parseJson(const std::string& text, Json::Value* document) const {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["allowSpecialFloats"] = false;
-    builder["stackLimit"] = kMaxJsonNesting;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonText::Rules rules;
+    rules.strict = true;
+    rules.maxNesting = kMaxJsonNesting;
     std::string errors;
-    bool parsed = false;
-    // The library reports its nesting limit by throwing; that must not leave the reader.
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), document, &errors);
-    } catch (const std::exception& e) {
-        errors = e.what();
-        parsed = false;
-    }
-    if (!parsed) {
+    if (!JsonText::read(text, *document, &errors, rules)) {
         log(LogPriority::Warn, kLogTag, "JSON error: %s", errors.c_str());
+        return false;
     }
-    return parsed;
+    return true;
 }
 
 Node* LayoutReader::buildDocument(const Json::Value& json, Document& document) {
