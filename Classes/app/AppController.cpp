@@ -28,8 +28,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
-#include "entry/ApplicationFactory.h"
-#include "entry/EngineEventHooks.h"
 #include "framework/ZelkUtil.h"
 
 using glanport::Director;
@@ -68,11 +66,6 @@ constexpr const char* kEmptyFileList = "[]";
 
 AppController* g_application = nullptr;
 
-AppController::FirstSceneFactory& firstSceneFactory() {
-    static AppController::FirstSceneFactory* factory = new AppController::FirstSceneFactory();
-    return *factory;
-}
-
 // Nested values keep their JSON form, so a reader of the environment can still parse them.
 std::string environmentValueText(const Json::Value& value) {
     if (value.isObject() || value.isArray()) {
@@ -83,56 +76,16 @@ std::string environmentValueText(const Json::Value& value) {
     return value.asString();
 }
 
-const bool g_registered = (AppController::registerWithApplicationFactory(), true);
-
 }  // namespace
 
 bool AppController::g_IsHighResolution = false;
 
 void AppController::setFirstSceneFactory(FirstSceneFactory factory) {
-    firstSceneFactory() = std::move(factory);
+    _firstSceneFactory = std::move(factory);
 }
 
 AppController* AppController::sharedApplication() {
     return g_application;
-}
-
-void AppController::registerWithApplicationFactory() {
-    (void)g_registered;
-    ApplicationFactory& factory = ApplicationFactory::it();
-    // The application object lives until the process ends, as the host's activity does. Its launch step
-    // runs here, right before the renderer starts the main loop.
-    factory.setCreator([](const std::string& environmentJson) {
-        auto* app = new AppController();
-        app->setEnvJson(environmentJson);
-        app->applicationDidFinishLaunching();
-    });
-    ApplicationFactory::FirstInitHooks& firstInit = factory.firstInit();
-    if (!firstInit.hasGLView) {
-        firstInit.hasGLView = [] { return Director::getInstance()->getOpenGLView() != nullptr; };
-    }
-    if (!firstInit.setFrameSize) {
-        firstInit.setFrameSize = [](float width, float height) {
-            glanport::GLView* view = glanport::GLView::create();
-            view->setFrameSize(width, height);
-            Director::getInstance()->setOpenGLView(view);
-        };
-    }
-    EngineEventHooks& events = EngineEventHooks::it();
-    if (!events.pause) {
-        events.pause = [] {
-            if (g_application) {
-                g_application->applicationDidEnterBackground();
-            }
-        };
-    }
-    if (!events.resume) {
-        events.resume = [] {
-            if (g_application) {
-                g_application->applicationWillEnterForeground();
-            }
-        };
-    }
 }
 
 AppController::AppController() {
@@ -272,8 +225,7 @@ void AppController::loadStringTable(const std::string& lang) {
 }
 
 void AppController::runFirstScene() {
-    const FirstSceneFactory& factory = firstSceneFactory();
-    glanport::Scene* scene = factory ? factory() : nullptr;
+    glanport::Scene* scene = _firstSceneFactory ? _firstSceneFactory() : nullptr;
     if (!scene) {
         scene = glanport::Scene::create();
     }

@@ -15,21 +15,21 @@ class Scene;
 // the app, and drives the data patcher.
 class AppController : public KivGamePatcherHandler {
 public:
-    // The first scene; the intro installs itself here. Without it the app starts on an empty scene.
+    // Makes the first scene (the start-up in entry/ chooses it). Without one, or when it makes none, the app
+    // starts on an empty scene.
     using FirstSceneFactory = std::function<glanport::Scene*()>;
 
     // A tablet whose frame is at least kHighResolutionMinWidth pixels wide; set at launch.
     static bool g_IsHighResolution;
     static constexpr float kHighResolutionMinWidth = 1536.0f;
 
-    static void setFirstSceneFactory(FirstSceneFactory factory);
     // The object the renderer's first nativeInit created; null before that.
     static AppController* sharedApplication();
-    // Makes nativeInit create the application object (done once when the library is loaded).
-    static void registerWithApplicationFactory();
 
     AppController();
     virtual ~AppController();
+
+    void setFirstSceneFactory(FirstSceneFactory factory);
 
     virtual bool applicationDidFinishLaunching();
     virtual void applicationDidEnterBackground();
@@ -65,6 +65,7 @@ private:
     void connectDataLayer();
     void runFirstScene();
 
+    FirstSceneFactory _firstSceneFactory;
     std::map<std::string, std::string> _key2str;
     bool _patchComplete = false;
     bool _eventShown = false;

@@ -45,7 +45,6 @@ protected:
     }
 
     void TearDown() override {
-        AppController::setFirstSceneFactory(nullptr);
         Director::getInstance()->reset();
         glanport::FileUtils::getInstance()->resetToDefaults();
         DataManager::shareInstance()->reset();
@@ -145,7 +144,7 @@ TEST_F(AppControllerTest, WithoutAnIntroTheAppStartsOnAnEmptyScene) {
 
 TEST_F(AppControllerTest, FirstSceneComesFromTheInstalledFactory) {
     MenuScene* first = nullptr;
-    AppController::setFirstSceneFactory([&first] { return first = MenuScene::create(); });
+    _app.setFirstSceneFactory([&first] { return first = MenuScene::create(); });
     launchOn(1024, 768);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), first);
 }
