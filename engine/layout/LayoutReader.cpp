@@ -413,6 +413,7 @@ void LayoutReader::readMember(const Json::Value& json, Node* node, Document& doc
         warn("member skipped: \"member\" is a non-empty string, \"assignTo\" \"owner\" or \"root\"");
         return;
     }
+    node->setMemberName(member.asString());
     node->retain();
     document.members.push_back(PendingMember{target, member.asString(), node});
 }

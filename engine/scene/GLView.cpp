@@ -74,4 +74,9 @@ Vec2 GLView::convertViewToDesign(const Vec2& framePixel) const {
     return Vec2((framePixel.x - _viewport.getMinX()) / _scaleX, (yUp - _viewport.getMinY()) / _scaleY);
 }
 
+Vec2 GLView::convertDesignToView(const Vec2& designPoint) const {
+    const float yUp = designPoint.y * _scaleY + _viewport.getMinY();
+    return Vec2(designPoint.x * _scaleX + _viewport.getMinX(), _frameSize.height - yUp);
+}
+
 }  // namespace glanport
