@@ -86,6 +86,7 @@ void MoviePlayer::loadPack(const std::string& packPath, const std::string& movie
         }
     }
     _showStill = _still.isValid();
+    _stillGeneration += _showStill ? 1 : 0;
     loadRange(range, "");
 }
 

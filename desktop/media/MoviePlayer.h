@@ -57,6 +57,8 @@ public:
     // What the view shows now: the current picture, else the still, else nothing.
     const AVFrame* picture() const { return _picture.get(); }
     const glanport::Image* still() const { return _showStill && _still.isValid() ? &_still : nullptr; }
+    // Changes whenever another still is loaded, so a drawer knows to upload it again.
+    int stillGeneration() const { return _stillGeneration; }
     bool isShown() const { return _shown; }
     int viewMode() const { return _viewMode; }
 
@@ -79,6 +81,7 @@ private:
     MovieDecoder::Picture _picture;
     glanport::Image _still;
     bool _showStill = false;
+    int _stillGeneration = 0;
     bool _shown = false;
     int _viewMode = kViewFit;
 
