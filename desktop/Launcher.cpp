@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
 #include "desktop/EditionEnvironment.h"
 #include "desktop/FrameClock.h"
 #include "desktop/JavaHost.h"
@@ -26,8 +27,8 @@
 #include "desktop/SdlInput.h"
 #include "desktop/media/LauncherMedia.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/HeadlessGLContext.h"
 #include "engine/scene/Director.h"
 #include "entry/GlanportRenderer.h"
@@ -84,6 +85,33 @@ std::string linkedLibraryPath() {
         return {};
     }
     return realPath(info.dli_fname);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Without GLANPORT_RESOURCE_ROOT the app reads the resource pack the build makes (build/assets, beside
+// build/<preset>/), or an installed one (share/phonics/assets beside bin/). The variable reaches the
+// library's file lookup before its first use.
+void chooseResourceRoot(const std::string& here) {
+    const char* chosen = std::getenv(glanport::FileUtils::kResourceRootVariable);
+    if (chosen && chosen[0]) {
+        glanport::log(LogPriority::Info, kTag, "resources from %s", chosen);
+        return;
+    }
+    for (const std::string& candidate : {here + "/../../assets", here + "/../share/phonics/assets"}) {
+        if (isDirectory(candidate)) {
+            const std::string root = realPath(candidate) + "/";
+            setenv(glanport::FileUtils::kResourceRootVariable, root.c_str(), 1);
+            glanport::FileUtils::getInstance()->setResourceRoot(root);
+            glanport::log(LogPriority::Info, kTag, "resources from %s", root.c_str());
+            return;
+        }
+    }
+    glanport::log(LogPriority::Warn, kTag, "no resource pack next to %s (./dev assets builds it); reading %s",
+                  here.c_str(), glanport::FileUtils::kDefaultResourceRoot);
 }
 
 bool makeDirectories(const std::string& path) {
@@ -240,6 +268,7 @@ bool Launcher::resolveHostPaths(std::string& error) {
                                  : "no host classes at " + _hostJar;
         return false;
     }
+    chooseResourceRoot(here);
     const std::string content = directoryOf(_hostJar) + "/" + kContentDir;
     if (isFile(content + "/" + kContentCatalogue)) {
         _contentDir = realPath(content);
