@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/Log.h"
 #include "desktop/media/SdlMovieAudio.h"
-#include "engine/base/Log.h"
 #include "engine/renderer/GLContextProvider.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 extern "C" {
 #include <libavutil/frame.h>

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/Log.h"
 #include "desktop/media/MovieAudioSink.h"
-#include "engine/base/Log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Log.h"
 #include "desktop/media/MediaPack.h"
 #include "desktop/media/MovieAudioSink.h"
-#include "engine/base/Log.h"
 
 using glanport::LogPriority;
 
