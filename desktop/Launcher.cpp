@@ -310,7 +310,8 @@ void Launcher::keepEngineFilesWithTheServices() {
         return;
     }
     glanport::FileUtils::getInstance()->setWritablePath(dataDir);
-    glanport::log(LogPriority::Info, kTag, "app files in %s", glanport::FileUtils::getInstance()->getWritablePath().c_str());
+    glanport::log(LogPriority::Info, kTag, "app files in %s",
+                  glanport::FileUtils::getInstance()->getWritablePath().c_str());
 }
 
 int Launcher::startHost() {

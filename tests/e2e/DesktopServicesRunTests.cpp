@@ -104,8 +104,8 @@ TEST(DesktopRun, KeepsAllOfTheAppsDataInTheDataDirectory) {
     const std::string data = LauncherRun::makeTempDir();
     const std::string home = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty() || home.empty());
-    const LauncherResult result = LauncherRun::run(desktopRun(data, {"--frames", "5"}), "",
-                                                   {"env", "HOME=" + home, "XDG_DATA_HOME=" + home + "/share"});
+    const LauncherResult result = LauncherRun::run(
+        desktopRun(data, {"--frames", "5"}), "", {"env", "HOME=" + home, "XDG_DATA_HOME=" + home + "/share"});
     ASSERT_EQ(result.exitCode, 0) << result.log;
     EXPECT_TRUE(result.logged("I/Launcher: app files in " + data + "/\n")) << result.log;
     EXPECT_EQ(entriesOf(home), std::vector<std::string>{}) << result.log;

@@ -25,8 +25,8 @@ protected:
         HostTest::SetUp();
         Clock::setSource([this] { return _nowMicroseconds; });
         AppStartup::install();
-        Director::getInstance()->getScheduler()->scheduleUpdate(&_frameTarget, 0, false,
-                                                                [this](float dt) { _frameTimes.push_back(dt); });
+        Director::getInstance()->getScheduler()->scheduleUpdate(
+            &_frameTarget, 0, false, [this](float dt) { _frameTimes.push_back(dt); });
     }
     void TearDown() override {
         Director::getInstance()->getScheduler()->unscheduleUpdate(&_frameTarget);
