@@ -38,7 +38,9 @@ namespace {
 
 constexpr const char* kTag = "Launcher";
 constexpr const char* kHostCallsFile = "host-calls.txt";
-// The build generates the bundled content service's files beside host.jar, and an install keeps them there.
+// The bundled content service's files: the lessons' catalogue and media packs in the resource pack's
+// "content" directory; failing that, the small test content the build generates beside host.jar (an install
+// keeps both where they are).
 constexpr const char* kContentDir = "content";
 constexpr const char* kContentCatalogue = "list_config.json";
 constexpr int kKeyCodeBack = 4;
@@ -297,9 +299,13 @@ bool Launcher::resolveHostPaths(std::string& error) {
         return false;
     }
     chooseResourceRoot(here);
-    const std::string content = directoryOf(_hostJar) + "/" + kContentDir;
-    if (isFile(content + "/" + kContentCatalogue)) {
-        _contentDir = realPath(content);
+    const std::string packContent = glanport::FileUtils::getInstance()->getResourceRoot() + kContentDir;
+    const std::string testContent = directoryOf(_hostJar) + "/" + kContentDir;
+    for (const std::string& content : {packContent, testContent}) {
+        if (isFile(content + "/" + kContentCatalogue)) {
+            _contentDir = realPath(content);
+            break;
+        }
     }
     _libraryPath = linkedLibraryPath();
     if (_libraryPath.empty()) {
