@@ -25,6 +25,7 @@
 #include "desktop/ScriptRunner.h"
 #include "desktop/SdlGLContext.h"
 #include "desktop/SdlInput.h"
+#include "desktop/media/LauncherMedia.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -38,7 +39,9 @@ namespace {
 
 constexpr const char* kTag = "Launcher";
 constexpr const char* kHostCallsFile = "host-calls.txt";
-// The build generates the bundled content service's files beside host.jar, and an install keeps them there.
+// The bundled content service's files: the lessons' catalogue and media packs in the resource pack's
+// "content" directory; failing that, the small test content the build generates beside host.jar (an install
+// keeps both where they are).
 constexpr const char* kContentDir = "content";
 constexpr const char* kContentCatalogue = "list_config.json";
 constexpr int kKeyCodeBack = 4;
@@ -97,7 +100,14 @@ bool isDirectory(const std::string& path) {
 void chooseResourceRoot(const std::string& here) {
     const char* chosen = std::getenv(glanport::FileUtils::kResourceRootVariable);
     if (chosen && chosen[0]) {
-        glanport::log(LogPriority::Info, kTag, "resources from %s", chosen);
+        if (isDirectory(chosen)) {
+            glanport::log(LogPriority::Info, kTag, "resources from %s", chosen);
+        } else {
+            // Said once here: every file the app then asks for would be missing for this one reason.
+            glanport::log(LogPriority::Warn, kTag,
+                          "the resource root %s=%s is not a directory; no resource will be found",
+                          glanport::FileUtils::kResourceRootVariable, chosen);
+        }
         return;
     }
     for (const std::string& candidate : {here + "/../../assets", here + "/../share/phonics/assets"}) {
@@ -173,14 +183,35 @@ int Launcher::run() {
     if (!openSurface()) {
         return kRunFailed;
     }
-    _clock =
-        std::make_unique<FrameClock>(_options.headless && !_options.realtime, LaunchOptions::kFrameInterval);
+    _clock = std::make_unique<FrameClock>(_options.headless && !_options.realtime,
+                                          LaunchOptions::kFrameInterval, runsUntilStopped());
+    sayHowTheRunEnds();
     glanport::Device::setDPI(_options.device.dpi);
     glanport::AudioEngine::getInstance()->initDefault(_options.headless);
     if (const int code = startHost(); code != kSuccess) {
         return code;
     }
     return finish(runFrames());
+}
+
+// Only a headless run with neither --frames nor a script goes on until it is stopped.
+bool Launcher::runsUntilStopped() const {
+    return _options.headless && _options.frames == 0 && _options.scriptPath.empty();
+}
+
+void Launcher::sayHowTheRunEnds() const {
+    if (_scriptHasNoSteps) {
+        glanport::log(LogPriority::Info, kTag, "%s has no steps; the run ends after its first frame",
+                      _options.scriptPath.c_str());
+    }
+    if (ScriptParser::takesScreenshots(_steps)) {
+        glanport::log(LogPriority::Info, kTag, "screenshots go to %s", outputPath("").c_str());
+    }
+    if (runsUntilStopped()) {
+        glanport::log(LogPriority::Info, kTag,
+                      "headless: drawing off screen at 60 frames a second until stopped with Ctrl+C "
+                      "(--frames N ends the run after N frames)");
+    }
 }
 
 // Everything the user gave is checked before anything starts, so bad input costs no window or VM.
@@ -207,6 +238,7 @@ int Launcher::prepareInputs() {
             glanport::log(LogPriority::Error, kTag, "%s: %s", _options.scriptPath.c_str(), error.c_str());
             return kBadInput;
         }
+        _scriptHasNoSteps = _steps.empty();
     }
     if (!_options.outDir.empty() && !makeDirectories(_options.outDir)) {
         glanport::log(LogPriority::Error, kTag, "cannot create the output directory %s",
@@ -268,9 +300,13 @@ bool Launcher::resolveHostPaths(std::string& error) {
         return false;
     }
     chooseResourceRoot(here);
-    const std::string content = directoryOf(_hostJar) + "/" + kContentDir;
-    if (isFile(content + "/" + kContentCatalogue)) {
-        _contentDir = realPath(content);
+    const std::string packContent = glanport::FileUtils::getInstance()->getResourceRoot() + kContentDir;
+    const std::string testContent = directoryOf(_hostJar) + "/" + kContentDir;
+    for (const std::string& content : {packContent, testContent}) {
+        if (isFile(content + "/" + kContentCatalogue)) {
+            _contentDir = realPath(content);
+            break;
+        }
     }
     _libraryPath = linkedLibraryPath();
     if (_libraryPath.empty()) {
@@ -302,6 +338,18 @@ bool Launcher::openSurface() {
     return true;
 }
 
+// The engine's own files (stored settings, the child's face photos) live with the services' data, so a run
+// with --data-dir keeps all of the app's data in the folder the user chose and nothing elsewhere.
+void Launcher::keepEngineFilesWithTheServices() {
+    const std::string dataDir = _host->dataDirectory();
+    if (dataDir.empty()) {
+        return;
+    }
+    glanport::FileUtils::getInstance()->setWritablePath(dataDir);
+    glanport::log(LogPriority::Info, kTag, "app files in %s",
+                  glanport::FileUtils::getInstance()->getWritablePath().c_str());
+}
+
 int Launcher::startHost() {
     std::string error;
     _jvm = JvmHost::start(JvmOptions{_hostJar, {}, nullptr}, error);
@@ -314,12 +362,19 @@ int Launcher::startHost() {
         glanport::log(LogPriority::Error, kTag, "%s: %s", _hostJar.c_str(), error.c_str());
         return kBadInput;
     }
+    // Before the services are installed, so the desktop player and camera find the launcher's media.
+    _media = std::make_unique<LauncherMedia>(_options.headless);
+    if (!_media->registerNatives(_jvm->env(), error)) {
+        glanport::log(LogPriority::Warn, kTag, "%s: videos and the camera show no pictures", error.c_str());
+        _media.reset();
+    }
     const HostSetup setup{_services, _options.device, _options.headless, _options.dataDir, _contentDir};
     if (!_host->installServices(setup)) {
         glanport::log(LogPriority::Error, kTag, "the %s services cannot be installed", _services.c_str());
         return kBadInput;
     }
     glanport::log(LogPriority::Info, kTag, "host services: %s", _services.c_str());
+    keepEngineFilesWithTheServices();
     if (!_jvm->loadLibrary(_libraryPath, true, error)) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kRunFailed;
@@ -333,7 +388,26 @@ int Launcher::startHost() {
                                  _environmentJson)) {
         return kRunFailed;
     }
+    attachMedia();
     return kSuccess;
+}
+
+void Launcher::attachMedia() {
+    if (_media) {
+        _media->attach(glanport::Director::getInstance()->getRenderer(), &surface());
+    }
+}
+
+// The renderer clears the screen before its scene, so the media go under its scene through its underlay;
+// a library that draws without the engine's renderer gets them here, after the launcher's own clear.
+void Launcher::drawMediaWithoutRenderer() {
+    if (!_media || _media->drawsUnderRenderer()) {
+        return;
+    }
+    attachMedia();
+    if (!_media->drawsUnderRenderer()) {
+        _media->drawUnderlay(surface().getWidthInPixels(), surface().getHeightInPixels());
+    }
 }
 
 int Launcher::runFrames() {
@@ -347,6 +421,10 @@ int Launcher::runFrames() {
             break;
         }
         if (_options.frames == 0 && _script && _script->finished()) {
+            break;
+        }
+        // A script of comments only has nothing to wait for: it ends the run as a finished script would.
+        if (_options.frames == 0 && _scriptHasNoSteps && frame >= 1) {
             break;
         }
         ++frame;
@@ -393,10 +471,14 @@ bool Launcher::drawFrame(int frame) {
         glViewport(0, 0, surface().getWidthInPixels(), surface().getHeightInPixels());
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        drawMediaWithoutRenderer();
     }
     if (!_host->onDrawFrame()) {
         glanport::log(LogPriority::Error, kTag, "frame %d failed", frame);
         return false;
+    }
+    if (_media) {
+        _media->advance(_clock->lastFrameSeconds());
     }
     if (!_host->onFrame(_clock->lastFrameSeconds())) {
         glanport::log(LogPriority::Info, kTag, "the app asked the host to end it at frame %d", frame);
@@ -413,6 +495,9 @@ bool Launcher::drawFrame(int frame) {
 void Launcher::loseContext(int frame) {
     glanport::log(LogPriority::Info, kTag, "GL context lost before frame %d; making a new one", frame);
     bool recreated = false;
+    if (_media) {
+        _media->onContextLost();
+    }
     if (_headless) {
         const int width = _headless->getWidthInPixels();
         const int height = _headless->getHeightInPixels();
@@ -432,6 +517,7 @@ void Launcher::loseContext(int frame) {
                                  _environmentJson)) {
         _failed = true;
     }
+    attachMedia();
 }
 
 int Launcher::finish(int code) {
@@ -439,6 +525,7 @@ int Launcher::finish(int code) {
         writeHostCalls();
         _host->shutdown();
     }
+    _media.reset();
     _script.reset();
     _host.reset();
     // DestroyJavaVM waits for the host's other threads; the library stays loaded, as on a device.

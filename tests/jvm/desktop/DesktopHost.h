@@ -12,7 +12,8 @@ namespace jvmtest {
 
 class DesktopHost {
 public:
-    // Serves `contentDir` on 127.0.0.1 at an ephemeral port until the process ends; answers the base address.
+    // Serves `contentDir` on 127.0.0.1 at an ephemeral port until the process ends (one server per
+    // directory); answers the base address.
     static std::string startContentServer(const std::string& contentDir);
 
     // Installs every desktop service over whatever was installed, keeping its files in `dataDir` and fetching
@@ -20,6 +21,8 @@ public:
     static void install(const std::string& dataDir, const std::string& contentUrl);
     // Stops the installed services' downloads and patcher; the services stay installed.
     static void close();
+    // The launcher's frame step of the installed services: dt seconds of frame time passed.
+    static void onFrame(double dt);
 };
 
 }  // namespace jvmtest
