@@ -1,5 +1,6 @@
 #include "Classes/game/GameBaseScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Classes/app/LocalUtil.h"
@@ -108,6 +109,12 @@ void enableOpacityCascading(Node* root) {
     }
 }
 
+// One or two digits, as the routes write kinds and indices.
+bool isSmallNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 2 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 Node* requiredChild(Node* root, const std::string& tag) {
     Node* found = ZelkUtil::findFirstChildByTag(root, tag, true);
     if (found == nullptr) {
@@ -188,6 +195,25 @@ std::string GameBaseScene::routeOf(const GameId& game) {
         return strutil::format("word|%02d|%02d", kKindWord, game.index);
     }
     return strutil::format("game|%02d|%02d", game.kind, game.index);
+}
+
+bool GameBaseScene::parseRoute(const std::string& route, GameId* game) {
+    const std::vector<std::string> parts = strutil::split(route, "|");
+    if (parts.size() != 3 || !isSmallNumber(parts[1]) || !isSmallNumber(parts[2])) {
+        glanport::log(glanport::LogPriority::Error, kTag, "\"%s\" is not the route of a game", route.c_str());
+        return false;
+    }
+    const int kind = strutil::parseString<int>(parts[1]);
+    const int index = strutil::parseString<int>(parts[2]);
+    const bool word = parts[0] == "word" && kind == kKindWord && index >= 0 && index <= 23;
+    const bool other =
+        parts[0] == "game" && kind >= kKindArcade && kind <= kKindRoller && index >= 0 && index <= 5;
+    if (!word && !other) {
+        glanport::log(glanport::LogPriority::Error, kTag, "\"%s\" is not the route of a game", route.c_str());
+        return false;
+    }
+    *game = GameId{kind, index};
+    return true;
 }
 
 // --- set-up

@@ -51,6 +51,8 @@ public:
     static int lessonNumberOf(const GameId& game);
     // "word|01|05" for the word bubble game of menu index 5, "game|04|02" for kind 4, sub-index 2.
     static std::string routeOf(const GameId& game);
+    // The game a route names; false (logged) for a text that is not such a route.
+    static bool parseRoute(const std::string& route, GameId* game);
 
     ~GameBaseScene() override;
 

@@ -325,14 +325,7 @@ void GameWord::fitPiecePicture(Node* ball, const std::string& piece) {
 }
 
 void GameWord::replaceStringInPlace(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) {
-        return;
-    }
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
+    text = strutil::replaceAll(text, from, to);
 }
 
 Vec2 GameWord::homeOf(Node* ball) const {

@@ -79,6 +79,22 @@ protected:
     }
 };
 
+TEST(GameRoutes, ARouteNamesOneGameAndAnythingElseIsRefused) {
+    GameId game;
+    ASSERT_TRUE(GameBaseScene::parseRoute("word|01|05", &game));
+    EXPECT_EQ(game, (GameId{1, 5}));
+    ASSERT_TRUE(GameBaseScene::parseRoute("game|04|02", &game));
+    EXPECT_EQ(game, (GameId{4, 2}));
+    for (const char* bad : {"", "word|01|24", "word|03|00", "game|01|00", "game|04|06", "game|02|00",
+                            "word|01", "word|01|-1", "word|1a|00", "video|01|00", "word|01|00|00"}) {
+        EXPECT_FALSE(GameBaseScene::parseRoute(bad, &game)) << bad;
+    }
+    for (int index = 0; index < 24; ++index) {
+        ASSERT_TRUE(GameBaseScene::parseRoute(GameBaseScene::routeOf({1, index}), &game));
+        EXPECT_EQ(game, (GameId{1, index}));
+    }
+}
+
 TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame) {
     GameBaseScene* word = GameBaseScene::create(1, 6, "main");
     ASSERT_NE(dynamic_cast<GameWord*>(word), nullptr);

@@ -98,9 +98,9 @@ TEST_P(GameScreenshotTest, TheWordBubbleGameFromCardToStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameScreenshotTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             return std::string(info.param.name == std::string("720p") ? "w1280"
-                                                                                       : info.param.name);
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                             return std::string(screen.param.name == std::string("720p") ? "w1280"
+                                                                                         : screen.param.name);
                          });
 
 }  // namespace
