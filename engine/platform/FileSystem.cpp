@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport {
 

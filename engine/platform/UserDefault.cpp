@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsFileFormat.h"

@@ -12,7 +12,7 @@
 // jpeglib.h expects size_t and FILE to be declared before it.
 #include <jpeglib.h>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/image/Image.h"
 
 using namespace glanport;
