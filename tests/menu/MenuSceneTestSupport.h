@@ -37,7 +37,7 @@ protected:
         setWindow(1024, 768);
         glanport::Device::setDPI(144);
         glanport::FileUtils::getInstance()->resetToDefaults();
-        glanport::FileUtils::getInstance()->setResourceRoot(PHONICS_ASSETS_DIR);
+        glanport::FileUtils::getInstance()->setResourceRoot(PHONICS_SOURCE_DIR "/assets");
         auto backend = std::make_unique<glanport::SilentAudioBackend>();
         _audio = backend.get();
         glanport::AudioEngine::getInstance()->useBackend(std::move(backend));
