@@ -5,8 +5,8 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RetainPtr.h"
 
-// An object a popup switched off beneath itself (its touches or its Back key), held while it is off when it is
-// reference-counted, so that it is still there to be switched back on.
+// An object a popup switched off beneath itself (its touches or its Back key), held while it is off when it
+// is reference-counted, so that it is still there to be switched back on.
 template <class Enable>
 struct ZelkSwitchedOff {
     Enable* object = nullptr;
