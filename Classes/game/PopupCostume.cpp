@@ -9,6 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TargetedAction.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/layer/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -228,10 +229,9 @@ void PopupCostume::answer(const char* text) {
     setCostumeSelect();
     ZelkSoundManager::playEffect(GameBaseScene::kButtonSound);
     // The base may replace its scene; this popup stays alive until it has closed itself.
-    retain();
+    glanport::RetainPtr<PopupCostume> keep(this);
     _base->costumePopupHandler(text);
     closePopup();
-    release();
 }
 
 void PopupCostume::setCostumeSelect() {

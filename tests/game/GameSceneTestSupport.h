@@ -187,13 +187,23 @@ protected:
         return manager ? manager->getLastCompletedSequenceName() : std::string("(no timelines)");
     }
 
-    // Paths of one kind of sound call since the last clear, as the code named them.
+    // Paths of one kind of sound call since the last clear, as the code named them: the sound manager plays
+    // the pack's ".ogg" of a named ".mp3" by its full path.
     std::vector<std::string> sounds(const std::string& operation) const {
         std::vector<std::string> found;
+        const std::string root = packDirectory() + "/";
         for (const glanport::AudioCall& call : _audio->getCalls()) {
-            if (call.operation == operation) {
-                found.push_back(call.path);
+            if (call.operation != operation) {
+                continue;
             }
+            std::string path = call.path;
+            if (path.rfind(root, 0) == 0) {
+                path = path.substr(root.size());
+                if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0) {
+                    path.replace(path.size() - 4, 4, ".mp3");
+                }
+            }
+            found.push_back(path);
         }
         return found;
     }
