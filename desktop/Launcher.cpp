@@ -302,6 +302,18 @@ bool Launcher::openSurface() {
     return true;
 }
 
+// The engine's own files (stored settings, the child's face photos) live with the services' data, so a run
+// with --data-dir keeps all of the app's data in the folder the user chose and nothing elsewhere.
+void Launcher::keepEngineFilesWithTheServices() {
+    const std::string dataDir = _host->dataDirectory();
+    if (dataDir.empty()) {
+        return;
+    }
+    glanport::FileUtils::getInstance()->setWritablePath(dataDir);
+    glanport::log(LogPriority::Info, kTag, "app files in %s",
+                  glanport::FileUtils::getInstance()->getWritablePath().c_str());
+}
+
 int Launcher::startHost() {
     std::string error;
     _jvm = JvmHost::start(JvmOptions{_hostJar, {}, nullptr}, error);
@@ -320,6 +332,7 @@ int Launcher::startHost() {
         return kBadInput;
     }
     glanport::log(LogPriority::Info, kTag, "host services: %s", _services.c_str());
+    keepEngineFilesWithTheServices();
     if (!_jvm->loadLibrary(_libraryPath, true, error)) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kRunFailed;
