@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,8 @@ private:
     glanport::Size _windowSize;
     MainMenuList* _list = nullptr;  // child
     int _giggleCount = 0;
-    double _lastBackTime = 0.0;
+    // Minus infinity until the first Back, so a host clock that reads 0 cannot take the first press as a
+    // second.
+    double _lastBackTime = -std::numeric_limits<double>::infinity();
     std::vector<std::function<void()>> _afterPopups;
 };
