@@ -21,6 +21,11 @@ using menutest::MainMenuTest;
 
 constexpr const char* kButtonSound = "sound/main/button.mp3";
 
+// What the audio engine is handed for a sound the code names (the pack's ".ogg" when it has one).
+std::string played(const std::string& path) {
+    return ZelkSoundManager::convFilePath(path);
+}
+
 // ---- building the screen ----
 
 TEST_F(MainMenuTest, TheStripHoldsThirtySlotsWithTheTwentyFourLessonsInOrder) {
@@ -56,7 +61,7 @@ TEST_F(MainMenuTest, TheLayoutFitsTheWindowHeightAndTheButtonsHugTheEdges) {
     EXPECT_FLOAT_EQ(node(root, "btnFace")->getPosition().x, -w / 2 + 240);
     EXPECT_FLOAT_EQ(node(root, "btnSetting")->getPosition().x, w / 2 - 25);
     EXPECT_FALSE(node(root, "btnHome")->isVisible());
-    EXPECT_EQ(sounds("playBackgroundMusic"), std::vector<std::string>{"sound/main/bgm_main.mp3"});
+    EXPECT_EQ(sounds("playBackgroundMusic"), std::vector<std::string>{played("sound/main/bgm_main.mp3")});
 }
 
 TEST_F(MainMenuTest, TheParallaxLinesUpTheLeftEdgesAtTheStartAndTheRightEdgesAtTheEnd) {
@@ -205,7 +210,7 @@ TEST_F(MainMenuTest, TheFaceButtonEndsThePhotoHintAndAsksForFaceSelect) {
               "KivGameProperty.setInt(\"showphotopopupcnt\", 100)");
     EXPECT_EQ(callsStartingWith("KivGameProperty.setInt(\"mainlistposition\"").size(), 1u);
     EXPECT_EQ(routed, std::vector<std::string>{"face"});
-    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{kButtonSound});
+    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{played(kButtonSound)});
 }
 
 // ---- characters ----
@@ -245,8 +250,9 @@ TEST_F(MainMenuTest, TouchingTheCharactersAlternatesTheGigglesStartingWithTheFir
             giggles.push_back(sound);
         }
     }
-    EXPECT_EQ(giggles, (std::vector<std::string>{"sound/main/giggle1.mp3", "sound/main/giggle2.mp3",
-                                                 "sound/main/giggle1.mp3"}));
+    EXPECT_EQ(giggles,
+              (std::vector<std::string>{played("sound/main/giggle1.mp3"), played("sound/main/giggle2.mp3"),
+                                        played("sound/main/giggle1.mp3")}));
     EXPECT_EQ(scene->getGiggleCount(), 3);
 }
 
@@ -370,7 +376,7 @@ TEST_F(MainMenuTest, AVideoTapPlaysEveryDownloadedLessonFromTheChosenOne) {
     clearSounds();
     tapAt(framePointOf(panelButton(scene, 4, "spMovie")));
     EXPECT_EQ(routed, std::vector<std::string>{"movie 0 2 4 6 at 2"});
-    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{kButtonSound});
+    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{played(kButtonSound)});
 }
 
 TEST_F(MainMenuTest, TapsOnTheWordAndGameButtonsOpenTheirGames) {
@@ -411,7 +417,7 @@ TEST_F(MainMenuTest, AChickSingsItsVowel) {
     Node* chick = buttons.front();
     clearSounds();
     tapAt(framePointOf(chick));
-    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{"sound/main/a.mp3"});
+    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{played("sound/main/a.mp3")});
 }
 
 // ---- downloads ----
