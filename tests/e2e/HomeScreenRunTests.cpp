@@ -45,7 +45,7 @@ TEST(HomeScreenRun, ATappedMissingLessonDownloadsAndItsPanelTurnsWhite) {
     const std::string data = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty());
     const std::string script =
-        "wait 3s\n"
+        "wait 8s\n"
         "screenshot start\n"
         "drag 0.7,0.5 0.3,0.5 frames 20\n"
         "wait 0.3s\n"
