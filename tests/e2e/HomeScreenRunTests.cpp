@@ -32,6 +32,19 @@ double meanRed(const glanport::Image& image, int x0, int y0, int x1, int y1) {
     return sum / ((x1 - x0) * (y1 - y0));
 }
 
+// Pixels of a rectangle that differ between two pictures of the same size.
+int differingPixels(const glanport::Image& a, const glanport::Image& b, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Pixel p = pixelAt(a, x, y);
+            const Pixel q = pixelAt(b, x, y);
+            count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 glanport::Image decoded(const std::string& path) {
     glanport::Image image;
     EXPECT_TRUE(image.initWithImageFile(path)) << path;
@@ -74,7 +87,7 @@ TEST(HomeScreenRun, ATappedMissingLessonDownloadsAndItsPanelTurnsWhite) {
     // The first panel's family band ("-at", orange): grey while the lesson is missing, its own colour after.
     const double bandMissing = meanRed(start, 350, 176, 410, 186);
     EXPECT_NEAR(bandMissing, 128, 8) << "the missing lesson's panel is grey at the start";
-    EXPECT_GT(std::abs(meanRed(dragged, 350, 176, 410, 186) - bandMissing), 20) << "dragging moved the strip";
+    EXPECT_GT(differingPixels(start, dragged, 300, 240, 1280, 420), 20000) << "dragging moved the strip";
     EXPECT_NEAR(meanRed(downloading, 350, 176, 410, 186), 128, 8) << "grey while its pack arrives";
     EXPECT_GT(meanRed(done, 350, 176, 410, 186), 245) << "white once the pack is there";
 
