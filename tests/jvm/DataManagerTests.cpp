@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/strutil.h"
 #include "bridge/KivGameContentProxy.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"
+#include "tests/ReadableParamName.h"
 #include "tests/data/CatalogueText.h"
 #include "tests/jvm/harness/HostTest.h"
 
@@ -17,6 +21,7 @@ using datatest::catalogue;
 using jvmtest::host::answer;
 
 constexpr const char* kContentProxy = "wimblet/KivGameContentProxy";
+using DownloadState = KivGameContentProxyHandler::DownloadState;
 
 struct RecordingListener : OnAlbumDownloadStateListener {
     void onAlbumDownloadState(int albumId, uint64_t downloaded, uint64_t total,
@@ -54,10 +59,11 @@ protected:
 
     static DataManager* data() { return DataManager::shareInstance(); }
 
-    static void hostReports(const std::string& url, int downloaded, int total, int state) {
-        jvmtest::host::deliver(
-            kContentProxy, "onKivGameContentProxyDownloadState",
-            {url, std::to_string(downloaded), std::to_string(total), std::to_string(state)});
+    // The host reports the state as its number.
+    static void hostReports(const std::string& url, int downloaded, int total, DownloadState state) {
+        jvmtest::host::deliver(kContentProxy, "onKivGameContentProxyDownloadState",
+                               {url, std::to_string(downloaded), std::to_string(total),
+                                std::to_string(static_cast<int>(state))});
         jvmtest::host::drainQueue();
     }
 
@@ -87,20 +93,59 @@ protected:
 
 // ---- Reconciling the catalogue with the device ----
 
+// Album 3 of the catalogue against what the store and the content proxy hold for it, and what must follow.
+// Built by name: ReconcileCase::album(...).stored(...).onDevice(...).expectDownloaded().
 struct ReconcileCase {
-    const char* name;
-    const char* url;
-    int size;
-    const char* checksum;
-    // What the store and the content proxy hold for the album.
-    const char* storedSize;
-    std::vector<std::optional<std::string>> storedTexts;  // checksum, URL, verified checksum
-    std::vector<std::optional<std::string>> localPaths;   // of the stored URL, of the catalogue's URL
-    const char* downloadedSize;
-    bool downloaded;
-    bool oldFileDeleted;
-    bool storedAgain;
+    using Texts = std::vector<std::optional<std::string>>;
+
+    const char* name = "";
+    const char* url = "";
+    int size = 0;
+    const char* checksum = "";
+    const char* storedSize = "0";
+    Texts storedTexts{""};  // checksum, URL, verified checksum
+    Texts localPaths{""};   // of the stored URL, of the catalogue's URL
+    const char* downloadedSize = "0";
+    bool downloaded = false;
+    bool oldFileDeleted = false;
+    bool storedAgain = false;
+
+    static ReconcileCase album(const char* name, const char* url, int size, const char* checksum) {
+        ReconcileCase row;
+        row.name = name;
+        row.url = url;
+        row.size = size;
+        row.checksum = checksum;
+        return row;
+    }
+    ReconcileCase stored(const char* bytes, Texts texts) const {
+        ReconcileCase row = *this;
+        row.storedSize = bytes;
+        row.storedTexts = std::move(texts);
+        return row;
+    }
+    ReconcileCase onDevice(Texts paths, const char* bytes) const {
+        ReconcileCase row = *this;
+        row.localPaths = std::move(paths);
+        row.downloadedSize = bytes;
+        return row;
+    }
+    ReconcileCase expectDownloaded() const {
+        ReconcileCase row = *this;
+        row.downloaded = true;
+        return row;
+    }
+    ReconcileCase expectOldFileDeletedAndStoredAgain() const {
+        ReconcileCase row = *this;
+        row.oldFileDeleted = true;
+        row.storedAgain = true;
+        return row;
+    }
 };
+
+void PrintTo(const ReconcileCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class ReconcileTest : public DataManagerTest, public ::testing::WithParamInterface<ReconcileCase> {};
 
@@ -129,42 +174,19 @@ TEST_P(ReconcileTest, DownloadedStateFollowsTheFilesOnTheDevice) {
 INSTANTIATE_TEST_SUITE_P(
     Albums, ReconcileTest,
     ::testing::Values(
-        ReconcileCase{
-            "EmptyMovieNeedsNoDownload", "intro.mp4", 0, "", "0", {""}, {""}, "0", true, false, false},
-        ReconcileCase{"EmptyPackIsMissing", "pack.npk", 0, "", "0", {""}, {""}, "0", false, false, false},
-        ReconcileCase{"ChangedChecksumDeletesTheOldFile",
-                      "old.npk",
-                      100,
-                      "BB",
-                      "100",
-                      {"aa", "old.npk", "aa"},
-                      {"/p/old.npk", "/p/old.npk"},
-                      "100",
-                      false,
-                      true,
-                      true},
-        ReconcileCase{"NewUrlOfTheSamePathKeepsTheDownload",
-                      "new.npk",
-                      100,
-                      "BB",
-                      "100",
-                      {"bb", "old.npk", "bb"},
-                      {"/P/pack.npk", "/p/PACK.npk"},
-                      "100",
-                      true,
-                      false,
-                      false},
-        ReconcileCase{"PartialPackIsMissing",
-                      "new.npk",
-                      100,
-                      "bb",
-                      "100",
-                      {"bb", "new.npk", "bb"},
-                      {"/p/new.npk", "/p/new.npk"},
-                      "60",
-                      false,
-                      false,
-                      false}),
+        ReconcileCase::album("EmptyMovieNeedsNoDownload", "intro.mp4", 0, "").expectDownloaded(),
+        ReconcileCase::album("EmptyPackIsMissing", "pack.npk", 0, ""),
+        ReconcileCase::album("ChangedChecksumDeletesTheOldFile", "old.npk", 100, "BB")
+            .stored("100", {"aa", "old.npk", "aa"})
+            .onDevice({"/p/old.npk", "/p/old.npk"}, "100")
+            .expectOldFileDeletedAndStoredAgain(),
+        ReconcileCase::album("NewUrlOfTheSamePathKeepsTheDownload", "new.npk", 100, "BB")
+            .stored("100", {"bb", "old.npk", "bb"})
+            .onDevice({"/P/pack.npk", "/p/PACK.npk"}, "100")
+            .expectDownloaded(),
+        ReconcileCase::album("PartialPackIsMissing", "new.npk", 100, "bb")
+            .stored("100", {"bb", "new.npk", "bb"})
+            .onDevice({"/p/new.npk", "/p/new.npk"}, "60")),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DataManagerTest, ProgressIsTheShareOfThePackOnTheDevice) {
@@ -201,9 +223,9 @@ TEST_F(DataManagerTest, RequestedAlbumComesFirstThenTheCatalogueOrder) {
     data()->startDownloadQueue(5);
     EXPECT_EQ(callsStartingWith("HostClientProxy.onMessageFromClient"),
               std::vector<std::string>{"HostClientProxy.onMessageFromClient(\"toast\", \"download_data\")"});
-    hostReports("u5", 10, 10, 2);
-    hostReports("u2", 10, 10, 2);
-    hostReports("u7", 10, 10, 2);
+    hostReports("u5", 10, 10, DownloadState::Complete);
+    hostReports("u2", 10, 10, DownloadState::Complete);
+    hostReports("u7", 10, 10, DownloadState::Complete);
     EXPECT_EQ(downloads(), (std::vector<std::string>{"KivGameContentProxy.download(\"u5\", \"a5\", true)",
                                                      "KivGameContentProxy.download(\"u2\", \"a2\", true)",
                                                      "KivGameContentProxy.download(\"u7\", \"a7\", true)"}));
@@ -227,7 +249,7 @@ TEST_P(RestartTest, RestartSoonAfterAStopWaitsForTheStoppedDownloadsLastReport) 
     EXPECT_EQ(data()->getQueueState(), DataManager::QUEUE_STOPPED);
     data()->startDownloadQueue(7);
     EXPECT_EQ(downloads().size(), GetParam().startsAtOnce ? 2u : 1u);
-    hostReports("u2", 3, 10, 4);
+    hostReports("u2", 3, 10, DownloadState::EndedWithoutFile);
     EXPECT_EQ(downloads().size(), 2u);
     EXPECT_EQ(downloads().back(), "KivGameContentProxy.download(\"u7\", \"a7\", true)");
     EXPECT_EQ(data()->getCurrentDownloadAlbumID(), 7);
@@ -235,7 +257,8 @@ TEST_P(RestartTest, RestartSoonAfterAStopWaitsForTheStoppedDownloadsLastReport) 
 
 INSTANTIATE_TEST_SUITE_P(Times, RestartTest,
                          ::testing::Values(RestartCase{1.5, false}, RestartCase{2.0, false},
-                                           RestartCase{2.5, true}));
+                                           RestartCase{2.5, true}),
+                         testsupport::ReadableParamName());
 
 TEST_F(DataManagerTest, StopCancelsTheTagsDownloadsAndSaysSo) {
     loadThreeMissingAlbums();
@@ -252,6 +275,10 @@ struct SpaceCase {
     const char* alreadyDownloaded;
     bool starts;
 };
+
+void PrintTo(const SpaceCase& value, std::ostream* out) {
+    *out << value.freeBytes;
+}
 
 class FreeSpaceTest : public DataManagerTest, public ::testing::WithParamInterface<SpaceCase> {};
 
@@ -275,8 +302,8 @@ TEST_P(FreeSpaceTest, AtLeastOneMebibyteMustBeFree) {
 INSTANTIATE_TEST_SUITE_P(Space, FreeSpaceTest,
                          ::testing::Values(SpaceCase{"1000000", "1100000", false},
                                            SpaceCase{"1048576", "1100000", true},
-                                           SpaceCase{"1500000", "0", false},
-                                           SpaceCase{"2000000", "0", true}));
+                                           SpaceCase{"1500000", "0", false}, SpaceCase{"2000000", "0", true}),
+                         testsupport::ReadableParamName());
 
 TEST_F(DataManagerTest, NeededSpaceOfTheLargestPackDoesNotWrapAround) {
     // A host answering -1 for the bytes on the device makes the need one more than the largest int.
@@ -290,7 +317,7 @@ TEST_F(DataManagerTest, NeededSpaceOfTheLargestPackDoesNotWrapAround) {
 }
 
 struct FailureCase {
-    int state;
+    DownloadState state;
     size_t attempts;
     bool reportsNetwork;
 };
@@ -310,7 +337,7 @@ TEST_P(DownloadFailureTest, FailingPackIsRetriedABoundedNumberOfTimes) {
         EXPECT_EQ(all[i], "KivGameContentProxy.download(\"u5\", \"a5\", true)") << "attempt " << i + 1;
     }
     EXPECT_EQ(_listener.reports.size(), GetParam().attempts);
-    EXPECT_EQ(_listener.reports.back(), "5 1/10 " + std::to_string(GetParam().state));
+    EXPECT_EQ(_listener.reports.back(), "5 1/10 " + std::to_string(static_cast<int>(GetParam().state)));
     const std::vector<std::string> boxes = callsStartingWith("KivGameMsgBox.showMsgBox");
     if (GetParam().reportsNetwork) {
         ASSERT_EQ(boxes.size(), 1u);
@@ -326,15 +353,18 @@ TEST_P(DownloadFailureTest, FailingPackIsRetriedABoundedNumberOfTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DownloadFailureTest,
-                         ::testing::Values(FailureCase{5, 3, true}, FailureCase{6, 2, false}),
-                         [](const auto& row) { return row.param.state == 5 ? "Network" : "Other"; });
+                         ::testing::Values(FailureCase{DownloadState::NetworkFailure, 3, true},
+                                           FailureCase{DownloadState::Failure, 2, false}),
+                         [](const auto& row) {
+                             return row.param.state == DownloadState::NetworkFailure ? "Network" : "Other";
+                         });
 
 TEST_F(DataManagerTest, ReportForAnotherUrlChangesNothing) {
     loadThreeMissingAlbums();
     data()->setOnAlbumDownloadStateListener(&_listener);
     data()->startDownloadQueue(5);
-    hostReports("u2", 10, 10, 2);
-    hostReports("u5", 4, 10, 1);
+    hostReports("u2", 10, 10, DownloadState::Complete);
+    hostReports("u5", 4, 10, DownloadState::Progress);
     EXPECT_EQ(downloads().size(), 1u);
     EXPECT_FALSE(data()->getAlbumData(2)->isDownloaded());
     EXPECT_FLOAT_EQ(data()->getAlbumData(5)->getProgress(), 0.4f);
@@ -344,7 +374,7 @@ TEST_F(DataManagerTest, ReportForAnotherUrlChangesNothing) {
 TEST_F(DataManagerTest, ProgressWithoutATotalReadsAsNothingYet) {
     loadThreeMissingAlbums();
     data()->startDownloadQueue(5);
-    hostReports("u5", 4, 0, 1);
+    hostReports("u5", 4, 0, DownloadState::Progress);
     EXPECT_FLOAT_EQ(data()->getAlbumData(5)->getProgress(), 0.0f);
 }
 
@@ -355,6 +385,10 @@ struct ChecksumCase {
     size_t stored;
 };
 
+void PrintTo(const ChecksumCase& value, std::ostream* out) {
+    *out << value.verified;
+}
+
 class PackChecksumTest : public DataManagerTest, public ::testing::WithParamInterface<ChecksumCase> {};
 
 TEST_P(PackChecksumTest, FinishedPackIsHashedOnlyWhileUnverified) {
@@ -363,7 +397,7 @@ TEST_P(PackChecksumTest, FinishedPackIsHashedOnlyWhileUnverified) {
     answer("KivGameProperty", "getString", {GetParam().verified});
     answer("KivGameContentProxy", "getFilePathFromUrl", {"/packs/u5"});
     answer("KivGamePatcher", "calcMD5", {GetParam().md5});
-    hostReports("u5", 10, 10, 2);
+    hostReports("u5", 10, 10, DownloadState::Complete);
     EXPECT_EQ(callsStartingWith("KivGamePatcher.calcMD5").size(), GetParam().hashed);
     EXPECT_EQ(callsStartingWith("KivGameProperty.setString(\"calced_npk_checksum_5_en\"").size(),
               GetParam().stored);
@@ -372,7 +406,8 @@ TEST_P(PackChecksumTest, FinishedPackIsHashedOnlyWhileUnverified) {
 
 INSTANTIATE_TEST_SUITE_P(Checksums, PackChecksumTest,
                          ::testing::Values(ChecksumCase{"a5", "a5", 0, 0}, ChecksumCase{"", "a5", 1, 1},
-                                           ChecksumCase{"", "", 1, 0}));
+                                           ChecksumCase{"", "", 1, 0}),
+                         testsupport::ReadableParamName());
 
 TEST_F(DataManagerTest, QueueSkipsAlbumsThatNeedNoDownload) {
     answer("KivGameProperty", "getInt", {"10"});
@@ -396,6 +431,10 @@ struct CategoryCase {
     std::vector<int> order;
 };
 
+void PrintTo(const CategoryCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class CategoryQueueTest : public DataManagerTest, public ::testing::WithParamInterface<CategoryCase> {
 protected:
     // Completes each download as it starts, so every entry of the queue shows in the order it was started.
@@ -404,7 +443,7 @@ protected:
         while (data()->isDownloadingNow() && order.size() < 20) {
             const int id = data()->getCurrentDownloadAlbumID();
             order.push_back(id);
-            hostReports("c" + std::to_string(id), 10, 10, 2);
+            hostReports("c" + std::to_string(id), 10, 10, DownloadState::Complete);
         }
         return order;
     }
@@ -455,39 +494,16 @@ TEST_F(DataManagerTest, RemovedListenerHearsNothingMore) {
     loadThreeMissingAlbums();
     data()->setOnAlbumDownloadStateListener(&_listener);
     data()->startDownloadQueue(5);
-    hostReports("u5", 10, 10, 2);
+    hostReports("u5", 10, 10, DownloadState::Complete);
     data()->setOnAlbumDownloadStateListener(nullptr);
-    hostReports("u2", 10, 10, 2);
+    hostReports("u2", 10, 10, DownloadState::Complete);
     EXPECT_EQ(_listener.reports, std::vector<std::string>{"5 10/10 2"});
     EXPECT_TRUE(data()->getAlbumData(2)->isDownloaded());
 }
 
 // ---- Reminders ----
 
-TEST_F(DataManagerTest, FirstStartStoresTheInstallTimeAndADrawnMinute) {
-    answer("KivGameProperty", "getDouble", {"-1"});
-    answer("KivGameProperty", "getInt", {"-1"});
-    answer("KivGameUtils", "timeFrom1970", {"1700000000"});
-    answer("KivGameUtils", "getLocalTimeWithDelta", {"20231114120000"});
-    answer("KivGameUtils", "convertTimeFrom1970Time", {"20231115120000"});
-    data()->registerLocalPush();
-    EXPECT_EQ(callsStartingWith("KivGameProperty.setDouble"),
-              std::vector<std::string>{"KivGameProperty.setDouble(\"installed_time\", 1.7E9)"});
-    const std::vector<std::string> minutes =
-        callsStartingWith("KivGameProperty.setInt(\"random_delta_min\", ");
-    ASSERT_EQ(minutes.size(), 1u);
-    const int minute = std::stoi(minutes[0].substr(minutes[0].find(", ") + 2));
-    EXPECT_GE(minute, 0);
-    EXPECT_LT(minute, 30);
-    const std::vector<std::string> added = callsStartingWith("KivGameLocalPush.addLocalPush");
-    ASSERT_EQ(added.size(), 5u);
-    EXPECT_EQ(added[0],
-              strutil::format("KivGameLocalPush.addLocalPush(\"local_push_key_0\", \"2023111509%02d00\", "
-                              "\"localpush_1day_msg\", 1, \"\")",
-                              minute));
-    EXPECT_EQ(callsStartingWith("KivGameLocalPush.removeAllLocalPushes").size(), 1u);
-}
-
+// How the schedule is made is ReminderSchedule's (tests/jvm/ReminderScheduleTests.cpp); here the facade.
 TEST_F(DataManagerTest, CatalogueRemindersFireAtNineAndTheStoredMinute) {
     answer("KivGameProperty", "getDouble", {"1700000000"});
     answer("KivGameProperty", "getInt", {"7"});
