@@ -7,6 +7,7 @@
 #include "Classes/app/UserDataManager.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
+#include "Classes/menu/MainMenuScene.h"
 #include "base/Log.h"
 #include "base/strutil.h"
 #include "bridge/HostClientProxy.h"
@@ -596,11 +597,15 @@ void GameBaseScene::loadImageComplete() {
 }
 
 void GameBaseScene::openHomeScreen(int lessonNumber) {
-    // The home screen joins the app in its own change; until then the child stays in the game.
-    glanport::log(glanport::LogPriority::Error, kTag,
-                  "MainMenuScene::create(%d, false): the home screen is not part of the build", lessonNumber);
-    LocalUtil::hideLoading();
-    addGameMenu();
+    MainMenuScene* home = MainMenuScene::create(lessonNumber, false);
+    if (home == nullptr) {
+        // Without a home screen the child stays in the game, with its menu back.
+        glanport::log(glanport::LogPriority::Error, kTag, "no home screen to go back to");
+        LocalUtil::hideLoading();
+        addGameMenu();
+        return;
+    }
+    LocalUtil::replaceSceneByDefaultTransition(kSceneChangeSeconds, home);
 }
 
 void GameBaseScene::onClickPreviousButton(Ref* sender) {

@@ -348,7 +348,7 @@ void GameWord::bubbleHangAround(Node* ball) {
 // -------------------------------------------------------------------------------------------------
 
 void GameWord::onTouchEvent(Node* node, glanport::Touch* touch, int phase) {
-    if (phase != kTouchBegan) {
+    if (phase != TouchPhase::Began) {
         return;
     }
     const Vec2 location = _playField->convertTouchToNodeSpace(touch);

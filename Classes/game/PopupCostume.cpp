@@ -175,7 +175,7 @@ glanport::SEL_MenuHandler PopupCostume::onResolveMenuItemSelector(glanport::Ref*
 }
 
 void PopupCostume::onTouchEvent(Node* node, glanport::Touch*, int phase) {
-    if (phase != kTouchBegan || _layout == nullptr || !node->hasTagStr(kTagSlot)) {
+    if (phase != TouchPhase::Began || _layout == nullptr || !node->hasTagStr(kTagSlot)) {
         return;
     }
     chooseSlot(node->getTag());

@@ -1,5 +1,6 @@
 #include "Classes/menu/MainMenuRoutes.h"
 
+#include "Classes/game/GameBaseScene.h"
 #include "base/Log.h"
 
 namespace {
@@ -19,7 +20,9 @@ std::function<Result*(Args...)> notInThisBuild(const char* screen) {
 
 MainMenuRoutes MainMenuRoutes::standard() {
     MainMenuRoutes routes;
-    routes.game = notInThisBuild<glanport::Scene, int, int>("GameBaseScene");
+    routes.game = [](int kind, int index) -> glanport::Scene* {
+        return GameBaseScene::create(kind, index, GameBaseScene::kOriginMain);
+    };
     routes.moviePlayer = notInThisBuild<glanport::Scene, const std::vector<int>&, int>("MoviePlayerScene");
     routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
     routes.settings = notInThisBuild<ZelkPopupScene, MainMenuScene*>("PopupSettings");

@@ -6,6 +6,7 @@
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
+#include "Classes/menu/MainMenuScene.h"
 #include "bridge/KivGameProperty.h"
 #include "engine/scene/TransitionScene.h"
 #include "tests/game/GameSceneTestSupport.h"
@@ -149,15 +150,17 @@ TEST_F(GameBaseSceneTest, NextAndPreviousOpenTheNeighbouringWordGamesWithTheSame
     EXPECT_EQ(previous->getIndex(), 23);
 }
 
-TEST_F(GameBaseSceneTest, HomeAsksForTheHomeScreenAtTheLessonJustPlayed) {
+TEST_F(GameBaseSceneTest, HomeOpensTheHomeScreenAtTheLessonJustPlayed) {
     GameWord* game = start(5);
     ASSERT_NE(game, nullptr);
     stepSeconds(1.0f);
     ASSERT_TRUE(tapNode("home"));
+    EXPECT_TRUE(contains(sounds("playEffect"), GameBaseScene::kButtonSound));
     EXPECT_TRUE(LocalUtil::isNowLoading());
-    EXPECT_FALSE(logged("MainMenuScene::create"));
-    stepSeconds(0.35f);
-    EXPECT_TRUE(logged("MainMenuScene::create(6, false)"));
+    stepSeconds(0.25f);
+    EXPECT_EQ(runningScene(), game) << "the loading indicator shows for 0.3 s first";
+    auto* home = afterSceneChange<MainMenuScene>(game);
+    EXPECT_NE(home, nullptr);
 }
 
 TEST_F(GameBaseSceneTest, TheFirstCompletionAnimatesStarOneAndMovesOnAfterFourSeconds) {
@@ -247,16 +250,16 @@ TEST_F(GameBaseSceneTest, BackBeforeTheCompletionScreenDoesNothingAndAfterItGoes
     pressBack();
     stepSeconds(0.5f);
     EXPECT_FALSE(LocalUtil::isNowLoading());
-    EXPECT_FALSE(logged("MainMenuScene::create"));
+    EXPECT_EQ(runningScene(), game);
     stepSeconds(0.6f);
     ASSERT_TRUE(game->getCompletionNode()->isVisible());
     clearSounds();
     pressBack();
     EXPECT_TRUE(contains(sounds("playEffect"), GameBaseScene::kButtonSound));
-    stepSeconds(0.35f);
-    EXPECT_TRUE(logged("MainMenuScene::create(3, false)"));
+    auto* home = afterSceneChange<glanport::Scene>(game);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(home), nullptr) << "Back went home";
     stepSeconds(5.0f);
-    EXPECT_EQ(runningScene(), game) << "the automatic move was cancelled";
+    EXPECT_EQ(runningScene(), home) << "the automatic move was cancelled";
 }
 
 TEST_F(GameBaseSceneTest, WhileCompletingTheMenuButtonsDoNothing) {

@@ -205,7 +205,7 @@ TEST_F(PopupCostumeTest, BackDoesNothingWhileThePopupIsOpen) {
     pressBack();
     stepSeconds(1.0f);
     EXPECT_EQ(popup->getParent(), game);
-    EXPECT_FALSE(logged("MainMenuScene::create"));
+    EXPECT_EQ(runningScene(), game);
     EXPECT_TRUE(sounds("playEffect").empty());
 }
 
