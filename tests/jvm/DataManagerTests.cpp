@@ -503,30 +503,7 @@ TEST_F(DataManagerTest, RemovedListenerHearsNothingMore) {
 
 // ---- Reminders ----
 
-TEST_F(DataManagerTest, FirstStartStoresTheInstallTimeAndADrawnMinute) {
-    answer("KivGameProperty", "getDouble", {"-1"});
-    answer("KivGameProperty", "getInt", {"-1"});
-    answer("KivGameUtils", "timeFrom1970", {"1700000000"});
-    answer("KivGameUtils", "getLocalTimeWithDelta", {"20231114120000"});
-    answer("KivGameUtils", "convertTimeFrom1970Time", {"20231115120000"});
-    data()->registerLocalPush();
-    EXPECT_EQ(callsStartingWith("KivGameProperty.setDouble"),
-              std::vector<std::string>{"KivGameProperty.setDouble(\"installed_time\", 1.7E9)"});
-    const std::vector<std::string> minutes =
-        callsStartingWith("KivGameProperty.setInt(\"random_delta_min\", ");
-    ASSERT_EQ(minutes.size(), 1u);
-    const int minute = std::stoi(minutes[0].substr(minutes[0].find(", ") + 2));
-    EXPECT_GE(minute, 0);
-    EXPECT_LT(minute, 30);
-    const std::vector<std::string> added = callsStartingWith("KivGameLocalPush.addLocalPush");
-    ASSERT_EQ(added.size(), 5u);
-    EXPECT_EQ(added[0],
-              strutil::format("KivGameLocalPush.addLocalPush(\"local_push_key_0\", \"2023111509%02d00\", "
-                              "\"localpush_1day_msg\", 1, \"\")",
-                              minute));
-    EXPECT_EQ(callsStartingWith("KivGameLocalPush.removeAllLocalPushes").size(), 1u);
-}
-
+// How the schedule is made is ReminderSchedule's (tests/jvm/ReminderScheduleTests.cpp); here the facade.
 TEST_F(DataManagerTest, CatalogueRemindersFireAtNineAndTheStoredMinute) {
     answer("KivGameProperty", "getDouble", {"1700000000"});
     answer("KivGameProperty", "getInt", {"7"});
