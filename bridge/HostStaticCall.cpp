@@ -1,6 +1,6 @@
 #include "bridge/HostStaticCall.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/jni/JavaStrings.h"
 #include "engine/jni/JavaVMAccess.h"
 

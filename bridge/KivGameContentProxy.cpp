@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "base/Log.h"
 #include "bridge/HostStaticCall.h"
-#include "engine/base/Log.h"
 #include "engine/jni/JavaStrings.h"
 
 namespace {

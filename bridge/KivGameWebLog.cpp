@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 
+#include "base/Log.h"
 #include "bridge/HostStaticCall.h"
-#include "engine/base/Log.h"
 
 namespace {
 

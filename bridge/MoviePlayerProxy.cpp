@@ -2,8 +2,8 @@
 
 #include <jni.h>
 
+#include "base/Log.h"
 #include "bridge/HostStaticCall.h"
-#include "engine/base/Log.h"
 #include "engine/jni/JavaVMAccess.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "data/ConfigData.h"
 
 #include <json/value.h>
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <json/value.h>
 #include <json/writer.h>
 
-#include "Classes/strutil.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
+#include "base/strutil.h"
 #include "bridge/HostClientProxy.h"
 #include "bridge/KivGameContentProxy.h"
 #include "bridge/KivGameLocalPush.h"
@@ -16,8 +18,6 @@
 #include "bridge/KivGameProperty.h"
 #include "bridge/KivGameUtils.h"
 #include "bridge/KivGameWebLog.h"
-#include "data/JsonText.h"
-#include "engine/base/Log.h"
 #include "framework/ZelkUtil.h"
 
 namespace {

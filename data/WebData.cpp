@@ -5,7 +5,7 @@
 
 #include <json/value.h>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

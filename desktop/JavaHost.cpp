@@ -1,7 +1,7 @@
 #include "desktop/JavaHost.h"
 
+#include "base/Log.h"
 #include "desktop/JvmHost.h"
-#include "engine/base/Log.h"
 
 namespace {
 

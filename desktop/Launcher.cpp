@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
 #include "desktop/EditionEnvironment.h"
 #include "desktop/FrameClock.h"
 #include "desktop/JavaHost.h"
@@ -25,7 +26,6 @@
 #include "desktop/SdlGLContext.h"
 #include "desktop/SdlInput.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/HeadlessGLContext.h"

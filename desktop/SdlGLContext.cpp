@@ -1,6 +1,6 @@
 #include "desktop/SdlGLContext.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

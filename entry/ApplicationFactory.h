@@ -1,9 +1,9 @@
 #pragma once
 
-// How the renderer's first nativeInit starts the app, and how later ones restore a lost GL context, without
-// entry/ knowing the app or the renderer. The app registers its creator (which constructs the application
-// object and hands it the environment JSON); the engine's GL layer registers the hooks of both paths. A slot
-// left empty is skipped.
+// How the renderer's first nativeInit starts the app, and how later ones restore a lost GL context. The
+// natives (GlanportRenderer) run these slots and know nothing of the app or the engine; the start-up
+// (AppStartup) fills them when the library is loaded: the creator constructs the application object and hands
+// it the environment JSON. A slot left empty is skipped.
 
 #include <functional>
 #include <string>

@@ -1,14 +1,14 @@
 #pragma once
 
-// Connects the renderer's natives to the engine's director, so a library without an app object still
-// shows a GL view of the frame size, runs the director over an empty scene and draws frames; an app
-// object or the engine's GL layer that registers its own hooks replaces these.
+#include "entry/ApplicationFactory.h"
+#include "entry/EngineEventHooks.h"
 
+// Connects the renderer's natives to the engine's director: a GL view of the frame size, the frame loop over
+// the running scene (an empty one when nothing runs), the touch and key dispatchers, and pausing and resuming
+// the frame loop.
 class DirectorHooks {
 public:
-    // Fills only the slots nobody has filled, so registrations made earlier (static initialisers of the
-    // app) win, and registrations made later simply overwrite these.
-    static void installWhereEmpty();
+    static void install(ApplicationFactory::FirstInitHooks& firstInit, EngineEventHooks& events);
     // The next frame runs with a frame time of zero: time spent in the background or while the GL
     // context was rebuilt is not time the scenes lived through.
     static void restartFrameTime();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/jni/JavaStrings.h"
 #include "entry/ApplicationFactory.h"
 
@@ -64,19 +64,19 @@ void GlanportRenderer::drawFrame() {
     runSlot(EngineEventHooks::it().drawFrame);
 }
 
-void GlanportRenderer::touchBegan(const TouchPoint& touch) {
+void GlanportRenderer::touchBegan(const glanport::TouchPoint& touch) {
     runSlot(EngineEventHooks::it().touchBegan, touch);
 }
 
-void GlanportRenderer::touchesMoved(const std::vector<TouchPoint>& touches) {
+void GlanportRenderer::touchesMoved(const std::vector<glanport::TouchPoint>& touches) {
     runSlot(EngineEventHooks::it().touchesMoved, touches);
 }
 
-void GlanportRenderer::touchEnded(const TouchPoint& touch) {
+void GlanportRenderer::touchEnded(const glanport::TouchPoint& touch) {
     runSlot(EngineEventHooks::it().touchEnded, touch);
 }
 
-void GlanportRenderer::touchesCancelled(const std::vector<TouchPoint>& touches) {
+void GlanportRenderer::touchesCancelled(const std::vector<glanport::TouchPoint>& touches) {
     runSlot(EngineEventHooks::it().touchesCancelled, touches);
 }
 
@@ -97,7 +97,7 @@ namespace {
 
 // Touches of one event arrive as three parallel arrays; a host that sends arrays of different lengths gets
 // the touches all three describe, and a log line.
-std::vector<TouchPoint> touchesFrom(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
+std::vector<glanport::TouchPoint> touchesFrom(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
     if (!ids || !xs || !ys) {
         glanport::log(LogPriority::Warn, kTag, "Touch event without its arrays");
         return {};
@@ -114,9 +114,9 @@ std::vector<TouchPoint> touchesFrom(JNIEnv* env, jintArray ids, jfloatArray xs, 
     env->GetIntArrayRegion(ids, 0, count, idValues.data());
     env->GetFloatArrayRegion(xs, 0, count, xValues.data());
     env->GetFloatArrayRegion(ys, 0, count, yValues.data());
-    std::vector<TouchPoint> touches(static_cast<size_t>(count));
+    std::vector<glanport::TouchPoint> touches(static_cast<size_t>(count));
     for (size_t i = 0; i < touches.size(); ++i) {
-        touches[i] = TouchPoint{idValues[i], xValues[i], yValues[i]};
+        touches[i] = glanport::TouchPoint{idValues[i], xValues[i], yValues[i]};
     }
     return touches;
 }
@@ -136,7 +136,7 @@ JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeRender(JNIEnv*, jclas
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
                                                                         jfloat y) {
-    GlanportRenderer::touchBegan(TouchPoint{id, x, y});
+    GlanportRenderer::touchBegan(glanport::TouchPoint{id, x, y});
 }
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesMove(JNIEnv* env, jclass, jintArray ids,
@@ -146,7 +146,7 @@ JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesMove(JNIEnv* e
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
                                                                       jfloat y) {
-    GlanportRenderer::touchEnded(TouchPoint{id, x, y});
+    GlanportRenderer::touchEnded(glanport::TouchPoint{id, x, y});
 }
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids,

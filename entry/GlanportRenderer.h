@@ -16,10 +16,10 @@ public:
 
     static void init(int width, int height, const std::string& environmentJson);
     static void drawFrame();
-    static void touchBegan(const TouchPoint& touch);
-    static void touchesMoved(const std::vector<TouchPoint>& touches);
-    static void touchEnded(const TouchPoint& touch);
-    static void touchesCancelled(const std::vector<TouchPoint>& touches);
+    static void touchBegan(const glanport::TouchPoint& touch);
+    static void touchesMoved(const std::vector<glanport::TouchPoint>& touches);
+    static void touchEnded(const glanport::TouchPoint& touch);
+    static void touchesCancelled(const std::vector<glanport::TouchPoint>& touches);
     // Returns whether the key was used; only Back is.
     static bool keyDown(int keyCode);
     static void pause();

@@ -3,7 +3,7 @@
 #include <jni.h>
 
 #include "engine/jni/JavaVMAccess.h"
-#include "entry/DirectorHooks.h"
+#include "entry/AppStartup.h"
 
 namespace {
 
@@ -32,6 +32,6 @@ void rememberHostClassLoader(JavaVM* vm) {
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     glanport::JavaVMAccess::setJavaVM(vm);
     rememberHostClassLoader(vm);
-    DirectorHooks::installWhereEmpty();
+    AppStartup::install();
     return glanport::JavaVMAccess::kJniVersion;
 }

@@ -7,23 +7,17 @@
 
 void installRendererContextHooks(ApplicationFactory& factory) {
     ApplicationFactory::ContextLostHooks& hooks = factory.contextLost();
-    if (!hooks.reloadGLResources) {
-        hooks.reloadGLResources = [] {
-            if (glanport::Renderer* renderer = glanport::Director::getInstance()->getRenderer()) {
-                renderer->reloadAfterContextLoss();
-            }
-        };
-    }
-    if (!hooks.postNotification) {
-        hooks.postNotification = [](const char* name) {
-            glanport::NotificationCenter::getInstance()->postNotification(name);
-        };
-    }
-    if (!hooks.restoreGLDefaults) {
-        hooks.restoreGLDefaults = [] {
-            if (glanport::Renderer* renderer = glanport::Director::getInstance()->getRenderer()) {
-                renderer->restoreGLDefaults();
-            }
-        };
-    }
+    hooks.reloadGLResources = [] {
+        if (glanport::Renderer* renderer = glanport::Director::getInstance()->getRenderer()) {
+            renderer->reloadAfterContextLoss();
+        }
+    };
+    hooks.postNotification = [](const char* name) {
+        glanport::NotificationCenter::getInstance()->postNotification(name);
+    };
+    hooks.restoreGLDefaults = [] {
+        if (glanport::Renderer* renderer = glanport::Director::getInstance()->getRenderer()) {
+            renderer->restoreGLDefaults();
+        }
+    };
 }

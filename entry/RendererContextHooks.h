@@ -3,5 +3,5 @@
 class ApplicationFactory;
 
 // Fills the factory's context-loss slots with the engine's renderer: reload every GL resource, post the
-// engine notification, put back the GL defaults. Slots the app set already are left as they are.
+// engine notification, put back the GL defaults.
 void installRendererContextHooks(ApplicationFactory& factory);

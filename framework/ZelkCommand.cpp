@@ -1,6 +1,6 @@
 #include "framework/ZelkCommand.h"
 
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 #include "framework/ZelkCommandText.h"
 
 ZelkCommand* ZelkCommand::create(const std::string& name, glanport::Node* node) {

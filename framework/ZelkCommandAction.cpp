@@ -1,6 +1,6 @@
 #include "framework/ZelkCommandAction.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "framework/ZelkCommandSet.h"
 #include "framework/ZelkScene.h"
 

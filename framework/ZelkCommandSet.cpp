@@ -1,7 +1,7 @@
 #include "framework/ZelkCommandSet.h"
 
-#include "Classes/strutil.h"
-#include "engine/base/Log.h"
+#include "base/Log.h"
+#include "base/strutil.h"
 #include "framework/ZelkCommandText.h"
 
 ZelkCommandSet* ZelkCommandSet::create() {

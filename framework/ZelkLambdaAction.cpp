@@ -1,8 +1,8 @@
 #include "framework/ZelkLambdaAction.h"
 
+#include "base/Log.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 
 ZelkLambdaAction* ZelkLambdaAction::create(Callable callable) {
     auto* action = new ZelkLambdaAction();

@@ -1,6 +1,6 @@
 #include "framework/ZelkMaskSprite.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/scene/NodeCreate.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "framework/ZelkAlphaTestSwap.h"

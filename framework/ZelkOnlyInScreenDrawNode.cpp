@@ -1,6 +1,6 @@
 #include "framework/ZelkOnlyInScreenDrawNode.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeCreate.h"
 #include "framework/ZelkViewRect.h"

@@ -1,8 +1,8 @@
 #include "framework/ZelkPopupScene.h"
 
+#include "base/Log.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/RemoveSelf.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeCreate.h"
 #include "framework/ZelkUtil.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -550,7 +550,7 @@ void ZelkScene::forgetAllTouches() {
     _trackedTouchId = -1;
 }
 
-bool ZelkScene::ccTouchBegan(Touch* touch, glanport::Event*) {
+bool ZelkScene::touchBegan(Touch* touch, glanport::Event*) {
     if (!_touchEnabled || (!_multiTouchEnabled && _trackedTouchId != -1)) {
         return false;
     }
@@ -572,7 +572,7 @@ bool ZelkScene::ccTouchBegan(Touch* touch, glanport::Event*) {
     return true;
 }
 
-void ZelkScene::ccTouchMoved(Touch* touch, glanport::Event*) {
+void ZelkScene::touchMoved(Touch* touch, glanport::Event*) {
     if (!_touchEnabled || isIgnoredFinger(touch)) {
         return;
     }
@@ -581,7 +581,7 @@ void ZelkScene::ccTouchMoved(Touch* touch, glanport::Event*) {
     }
 }
 
-void ZelkScene::ccTouchEnded(Touch* touch, glanport::Event* event) {
+void ZelkScene::touchEnded(Touch* touch, glanport::Event* event) {
     if (isIgnoredFinger(touch)) {
         return;
     }
@@ -591,7 +591,7 @@ void ZelkScene::ccTouchEnded(Touch* touch, glanport::Event* event) {
         return;
     }
     if (!_touchEnabled) {
-        ccTouchCancelled(touch, event);
+        touchCancelled(touch, event);
         return;
     }
     // The hooks may take the node out of the tree or forget the touch; it must stay valid until the end.
@@ -612,7 +612,7 @@ void ZelkScene::ccTouchEnded(Touch* touch, glanport::Event* event) {
     node->release();
 }
 
-void ZelkScene::ccTouchCancelled(Touch* touch, glanport::Event*) {
+void ZelkScene::touchCancelled(Touch* touch, glanport::Event*) {
     if (isIgnoredFinger(touch)) {
         return;
     }

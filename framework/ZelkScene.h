@@ -125,10 +125,10 @@ public:
     // The Back key leaves the scene; subclasses that have something else to close first override it.
     void keyBackClicked() override;
 
-    bool ccTouchBegan(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchMoved(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchEnded(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchCancelled(glanport::Touch* touch, glanport::Event* event) override;
+    bool touchBegan(glanport::Touch* touch, glanport::Event* event) override;
+    void touchMoved(glanport::Touch* touch, glanport::Event* event) override;
+    void touchEnded(glanport::Touch* touch, glanport::Event* event) override;
+    void touchCancelled(glanport::Touch* touch, glanport::Event* event) override;
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

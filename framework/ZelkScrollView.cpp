@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "engine/actions/ActionTween.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/renderer/Renderer.h"
@@ -459,7 +459,7 @@ bool ZelkScrollView::touchInsideViewRect(glanport::Touch* touch) const {
     return getViewRect().containsPoint(touch->getLocation());
 }
 
-bool ZelkScrollView::ccTouchBegan(glanport::Touch* touch, glanport::Event* /*event*/) {
+bool ZelkScrollView::touchBegan(glanport::Touch* touch, glanport::Event* /*event*/) {
     if (!isVisible() || !touch) {
         return false;
     }
@@ -505,7 +505,7 @@ float ZelkScrollView::fingerDistanceInContainer() const {
         .distance(_container->convertTouchToNodeSpace(_touches.at(1)));
 }
 
-void ZelkScrollView::ccTouchMoved(glanport::Touch* touch, glanport::Event* /*event*/) {
+void ZelkScrollView::touchMoved(glanport::Touch* touch, glanport::Event* /*event*/) {
     if (!isVisible() || !_touches.contains(touch)) {
         return;
     }
@@ -562,14 +562,14 @@ void ZelkScrollView::movePinch() {
     setZoomScale(getZoomScale() * fingerDistanceInContainer() / _touchLength);
 }
 
-void ZelkScrollView::ccTouchEnded(glanport::Touch* touch, glanport::Event* /*event*/) {
+void ZelkScrollView::touchEnded(glanport::Touch* touch, glanport::Event* /*event*/) {
     if (!isVisible() || !_touches.contains(touch)) {
         return;
     }
     endTouch(touch, true);
 }
 
-void ZelkScrollView::ccTouchCancelled(glanport::Touch* touch, glanport::Event* /*event*/) {
+void ZelkScrollView::touchCancelled(glanport::Touch* touch, glanport::Event* /*event*/) {
     if (!isVisible() || !_touches.contains(touch)) {
         return;
     }

@@ -118,10 +118,10 @@ public:
     // --- touch ------------------------------------------------------------------------------------------
     void setTouchEnabled(bool enabled) override;
     void registerWithTouchDispatcher() override;
-    bool ccTouchBegan(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchMoved(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchEnded(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchCancelled(glanport::Touch* touch, glanport::Event* event) override;
+    bool touchBegan(glanport::Touch* touch, glanport::Event* event) override;
+    void touchMoved(glanport::Touch* touch, glanport::Event* event) override;
+    void touchEnded(glanport::Touch* touch, glanport::Event* event) override;
+    void touchCancelled(glanport::Touch* touch, glanport::Event* event) override;
 
     // --- clipping ---------------------------------------------------------------------------------------
     bool hasClippingArea() const override { return _clippingToBounds; }

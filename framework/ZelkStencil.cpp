@@ -1,6 +1,6 @@
 #include "framework/ZelkStencil.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/renderer/Renderer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "framework/ZelkTableView.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 using glanport::log;
 using glanport::LogPriority;
@@ -331,11 +331,11 @@ void ZelkTableView::scrollViewDidScroll(ZelkScrollView* /*view*/) {
 
 // --- touches -----------------------------------------------------------------------------------------------
 
-bool ZelkTableView::ccTouchBegan(glanport::Touch* touch, glanport::Event* event) {
+bool ZelkTableView::touchBegan(glanport::Touch* touch, glanport::Event* event) {
     if (!isVisible()) {
         return false;
     }
-    const bool claimed = ZelkScrollView::ccTouchBegan(touch, event);
+    const bool claimed = ZelkScrollView::touchBegan(touch, event);
     if (!claimed) {
         return false;
     }
@@ -348,19 +348,19 @@ bool ZelkTableView::ccTouchBegan(glanport::Touch* touch, glanport::Event* event)
     return true;
 }
 
-void ZelkTableView::ccTouchMoved(glanport::Touch* touch, glanport::Event* event) {
-    ZelkScrollView::ccTouchMoved(touch, event);
+void ZelkTableView::touchMoved(glanport::Touch* touch, glanport::Event* event) {
+    ZelkScrollView::touchMoved(touch, event);
     if (isTouchMoved()) {
         _touchedCell = nullptr;
     }
 }
 
-void ZelkTableView::ccTouchEnded(glanport::Touch* touch, glanport::Event* event) {
-    ZelkScrollView::ccTouchEnded(touch, event);
+void ZelkTableView::touchEnded(glanport::Touch* touch, glanport::Event* event) {
+    ZelkScrollView::touchEnded(touch, event);
     _touchedCell = nullptr;
 }
 
-void ZelkTableView::ccTouchCancelled(glanport::Touch* touch, glanport::Event* event) {
+void ZelkTableView::touchCancelled(glanport::Touch* touch, glanport::Event* event) {
     _touchedCell = nullptr;
-    ZelkScrollView::ccTouchCancelled(touch, event);
+    ZelkScrollView::touchCancelled(touch, event);
 }

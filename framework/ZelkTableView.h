@@ -52,10 +52,10 @@ public:
 
     void scrollViewDidScroll(ZelkScrollView* view) override;
 
-    bool ccTouchBegan(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchMoved(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchEnded(glanport::Touch* touch, glanport::Event* event) override;
-    void ccTouchCancelled(glanport::Touch* touch, glanport::Event* event) override;
+    bool touchBegan(glanport::Touch* touch, glanport::Event* event) override;
+    void touchMoved(glanport::Touch* touch, glanport::Event* event) override;
+    void touchEnded(glanport::Touch* touch, glanport::Event* event) override;
+    void touchCancelled(glanport::Touch* touch, glanport::Event* event) override;
 
 private:
     unsigned int cellCount();

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "base/Log.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TargetedAction.h"
-#include "engine/base/Log.h"
 #include "engine/layer/LayerColor.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"

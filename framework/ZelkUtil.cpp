@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "Classes/strutil.h"
+#include "base/Log.h"
+#include "base/strutil.h"
 #include "bridge/GlanportHelper.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/input/KeypadEnable.h"
 #include "engine/input/TouchEnable.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 #include "engine/base/AutoreleasePool.h"
 #include "framework/ZelkCommand.h"
 #include "framework/ZelkCommandSet.h"

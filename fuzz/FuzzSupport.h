@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace fuzzsupport {
 

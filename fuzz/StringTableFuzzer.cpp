@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "Classes/ZelkLocalizedString.h"
-#include "Classes/ZelkLocalizedStringDictMaker.h"
-#include "Classes/ZelkLocalizedStringSAXReader.h"
+#include "Classes/app/ZelkLocalizedString.h"
+#include "Classes/app/ZelkLocalizedStringDictMaker.h"
+#include "Classes/app/ZelkLocalizedStringSAXReader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "fuzz/FuzzSupport.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/scene/NodeCreate.h"
 
 namespace glanport {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport {
 

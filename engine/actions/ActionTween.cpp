@@ -1,7 +1,7 @@
 #include "engine/actions/ActionTween.h"
 
+#include "base/Log.h"
 #include "engine/actions/ActionTweenDelegate.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeCreate.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeCreate.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/base/FrameTime.h"
-#include "engine/base/Log.h"
 #include "engine/scene/NodeCreate.h"
 
 namespace glanport {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/FrameTime.h"
-#include "engine/base/Log.h"
 #include "engine/scene/NodeCreate.h"
 
 namespace glanport {

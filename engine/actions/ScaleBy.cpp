@@ -1,6 +1,6 @@
 #include "engine/actions/ScaleBy.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/scene/NodeCreate.h"
 
 namespace glanport {

@@ -1,13 +1,15 @@
 #include "engine/base/Ref.h"
 
+#include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 
 namespace glanport {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain() {
+    ++_referenceCount;
+}
 
 void Ref::release() {
     if (_referenceCount == 0) {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/Log.h"
 #include "engine/base/Color.h"
-#include "engine/base/Log.h"
 #include "engine/image/JpegCodec.h"
 #include "engine/image/PngCodec.h"
 

@@ -7,7 +7,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport {
 

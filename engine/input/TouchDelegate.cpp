@@ -4,14 +4,14 @@ namespace glanport {
 
 TouchDelegate::~TouchDelegate() = default;
 
-bool TouchDelegate::ccTouchBegan(Touch*, Event*) {
+bool TouchDelegate::touchBegan(Touch*, Event*) {
     return false;
 }
 
-void TouchDelegate::ccTouchMoved(Touch*, Event*) {}
+void TouchDelegate::touchMoved(Touch*, Event*) {}
 
-void TouchDelegate::ccTouchEnded(Touch*, Event*) {}
+void TouchDelegate::touchEnded(Touch*, Event*) {}
 
-void TouchDelegate::ccTouchCancelled(Touch*, Event*) {}
+void TouchDelegate::touchCancelled(Touch*, Event*) {}
 
 }  // namespace glanport

@@ -6,15 +6,15 @@
 namespace glanport {
 
 // A targeted touch delegate: it sees each finger on its own and claims the fingers it wants by returning
-// true from ccTouchBegan; only claimed fingers reach its other three handlers.
+// true from touchBegan; only claimed fingers reach its other three handlers.
 class TouchDelegate {
 public:
     virtual ~TouchDelegate();
 
-    virtual bool ccTouchBegan(Touch* touch, Event* event);
-    virtual void ccTouchMoved(Touch* touch, Event* event);
-    virtual void ccTouchEnded(Touch* touch, Event* event);
-    virtual void ccTouchCancelled(Touch* touch, Event* event);
+    virtual bool touchBegan(Touch* touch, Event* event);
+    virtual void touchMoved(Touch* touch, Event* event);
+    virtual void touchEnded(Touch* touch, Event* event);
+    virtual void touchCancelled(Touch* touch, Event* event);
 };
 
 }  // namespace glanport

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport {
 
@@ -239,7 +239,7 @@ void TouchDispatcher::dispatchBegan(Touch* touch, const HandlerList& handlers, E
         if (handler->removed) {
             continue;
         }
-        bool claimed = handler->delegate->ccTouchBegan(touch, event);
+        bool claimed = handler->delegate->touchBegan(touch, event);
         if (getActiveTouch(touch->getID()) != touch) {
             break;  // a handler ended or replaced this finger from inside its call
         }
@@ -264,13 +264,13 @@ void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase, const HandlerLi
         }
         switch (phase) {
             case Phase::Moved:
-                handler->delegate->ccTouchMoved(touch, event);
+                handler->delegate->touchMoved(touch, event);
                 break;
             case Phase::Ended:
-                handler->delegate->ccTouchEnded(touch, event);
+                handler->delegate->touchEnded(touch, event);
                 break;
             case Phase::Cancelled:
-                handler->delegate->ccTouchCancelled(touch, event);
+                handler->delegate->touchCancelled(touch, event);
                 break;
         }
         // No swallowing here: swallowing already kept later delegates from claiming, and every delegate

@@ -15,7 +15,7 @@ namespace glanport {
 // Routes the host's fingers to targeted delegates.
 //
 // Delegates are served in ascending priority; equal priorities in order of registration. A delegate that
-// returns true from ccTouchBegan claims that finger and alone (with the other claimers) gets its moves, end
+// returns true from touchBegan claims that finger and alone (with the other claimers) gets its moves, end
 // or cancel. A swallowing delegate that claims a finger hides it from every delegate after it.
 //
 // Every entry point works on a snapshot of the registrations taken when it starts, so delegates may add

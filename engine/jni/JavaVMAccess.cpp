@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/jni/JavaClassCache.h"
 #include "engine/jni/JavaStrings.h"
 

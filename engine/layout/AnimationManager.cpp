@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "base/Log.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/layout/AnimationManagerDelegate.h"
 #include "engine/layout/TimelineTrackAction.h"
 #include "engine/scene/Node.h"

@@ -1,15 +1,13 @@
 #include "engine/layout/LayoutReader.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <memory>
 
+#include "base/JsonText.h"
+#include "base/Log.h"
 #include "engine/actions/FiniteTimeAction.h"
-#include "engine/base/Log.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/LayoutValues.h"
 #include "engine/layout/MemberVariableAssigner.h"
@@ -199,27 +197,15 @@ Node* LayoutReader::readDocument(const std::string& text, const std::string& nam
 }
 
 bool LayoutReader::parseJson(const std::string& text, Json::Value* document) const {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["allowSpecialFloats"] = false;
-    builder["stackLimit"] = kMaxJsonNesting;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonText::Rules rules;
+    rules.strict = true;
+    rules.maxNesting = kMaxJsonNesting;
     std::string errors;
-    bool parsed = false;
-    // The library reports its nesting limit by throwing; that must not leave the reader.
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), document, &errors);
-    } catch (const std::exception& e) {
-        errors = e.what();
-        parsed = false;
-    }
-    if (!parsed) {
+    if (!JsonText::read(text, *document, &errors, rules)) {
         log(LogPriority::Warn, kLogTag, "JSON error: %s", errors.c_str());
+        return false;
     }
-    return parsed;
+    return true;
 }
 
 Node* LayoutReader::buildDocument(const Json::Value& json, Document& document) {
@@ -427,6 +413,7 @@ void LayoutReader::readMember(const Json::Value& json, Node* node, Document& doc
         warn("member skipped: \"member\" is a non-empty string, \"assignTo\" \"owner\" or \"root\"");
         return;
     }
+    node->setMemberName(member.asString());
     node->retain();
     document.members.push_back(PendingMember{target, member.asString(), node});
 }

@@ -1,6 +1,6 @@
 #include "engine/layout/NodeLoaderLibrary.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/layout/LabelLoader.h"
 #include "engine/layout/LayerColorLoader.h"
 #include "engine/layout/LayerLoader.h"

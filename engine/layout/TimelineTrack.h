@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/layout/Easing.h"
-#include "engine/layout/RetainPtr.h"
 #include "engine/sprite/SpriteFrame.h"
 
 namespace glanport {

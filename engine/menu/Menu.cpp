@@ -65,7 +65,7 @@ void Menu::select(MenuItem* item) {
     }
 }
 
-bool Menu::ccTouchBegan(Touch* touch, Event*) {
+bool Menu::touchBegan(Touch* touch, Event*) {
     if (_tracking || !_enabled || !isShownOnScreen()) {
         return false;
     }
@@ -78,13 +78,13 @@ bool Menu::ccTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void Menu::ccTouchMoved(Touch* touch, Event*) {
+void Menu::touchMoved(Touch* touch, Event*) {
     if (_tracking) {
         select(itemForTouch(touch));
     }
 }
 
-void Menu::ccTouchEnded(Touch*, Event*) {
+void Menu::touchEnded(Touch*, Event*) {
     if (!_tracking) {
         return;
     }
@@ -96,7 +96,7 @@ void Menu::ccTouchEnded(Touch*, Event*) {
     }
 }
 
-void Menu::ccTouchCancelled(Touch*, Event*) {
+void Menu::touchCancelled(Touch*, Event*) {
     _tracking = false;
     select(nullptr);
 }

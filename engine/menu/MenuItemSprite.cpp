@@ -1,6 +1,6 @@
 #include "engine/menu/MenuItemSprite.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/scene/NodeCreate.h"
 
 namespace glanport {

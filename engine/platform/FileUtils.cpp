@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/platform/FileSystem.h"
 
 namespace glanport {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace glanport {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/renderer/GLStateCache.h"
 
 namespace glanport {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport {
 

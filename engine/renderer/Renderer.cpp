@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLContextProvider.h"
 #include "engine/renderer/GLResourceListener.h"

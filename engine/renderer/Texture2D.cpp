@@ -1,6 +1,6 @@
 #include "engine/renderer/Texture2D.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/image/Image.h"
 #include "engine/renderer/GLStateCache.h"
 

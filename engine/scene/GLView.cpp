@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport {
 
@@ -72,6 +72,11 @@ void GLView::updateViewport() {
 Vec2 GLView::convertViewToDesign(const Vec2& framePixel) const {
     float yUp = _frameSize.height - framePixel.y;
     return Vec2((framePixel.x - _viewport.getMinX()) / _scaleX, (yUp - _viewport.getMinY()) / _scaleY);
+}
+
+Vec2 GLView::convertDesignToView(const Vec2& designPoint) const {
+    const float yUp = designPoint.y * _scaleY + _viewport.getMinY();
+    return Vec2(designPoint.x * _scaleX + _viewport.getMinX(), _frameSize.height - yUp);
 }
 
 }  // namespace glanport

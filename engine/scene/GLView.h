@@ -43,6 +43,8 @@ public:
     // Frame pixels with y growing downwards (as the host reports touches) to design points with y growing
     // upwards; points on the letterbox bars map outside the design area.
     Vec2 convertViewToDesign(const Vec2& framePixel) const;
+    // The inverse: where a design point is in frame pixels, as a finger on it would be reported.
+    Vec2 convertDesignToView(const Vec2& designPoint) const;
 
 private:
     GLView() = default;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Log.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeCreate.h"

@@ -134,6 +134,10 @@ public:
     // Without the prefix, in the order of the name dictionary.
     std::vector<std::string> getTagStrs() const;
 
+    // The member name a layout gave this node ("" when none); tests and scripts find nodes by it.
+    void setMemberName(const std::string& name) { _memberName = name; }
+    const std::string& getMemberName() const { return _memberName; }
+
     // --- clipping query -------------------------------------------------------------------------------
     virtual bool hasClippingArea() const { return false; }
     // Whether a point in this node's space is hidden by this node's clipping area or by an ancestor's.
@@ -269,6 +273,7 @@ private:
     bool _reorderChildDirty = false;
 
     Ref* _userObject = nullptr;
+    std::string _memberName;
     std::map<std::string, Ref*> _namedUserObjects;  // one reference each
 
     bool _running = false;

@@ -1,6 +1,6 @@
 #include "engine/scene/TransitionScene.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 

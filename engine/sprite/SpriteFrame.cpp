@@ -1,6 +1,6 @@
 #include "engine/sprite/SpriteFrame.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace glanport {

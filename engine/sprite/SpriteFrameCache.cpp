@@ -1,6 +1,6 @@
 #include "engine/sprite/SpriteFrameCache.h"
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 

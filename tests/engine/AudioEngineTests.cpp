@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/base/Log.h"
 
 using namespace glanport;
 

@@ -10,7 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/text/FontRasterizer.h"
 #include "engine/text/TextLayout.h"
 

@@ -44,7 +44,7 @@ public:
         : _name(std::move(name)), _served(served) {
         init();
     }
-    bool ccTouchBegan(Touch*, Event*) override {
+    bool touchBegan(Touch*, Event*) override {
         _served->push_back(_name);
         return true;
     }

@@ -5,6 +5,7 @@
 #include "engine/layout/NodeLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/NodeFinder.h"
 #include "tests/engine/LayoutTestSupport.h"
 
 namespace glanport::layouttest {
@@ -110,6 +111,16 @@ TEST_F(LayoutReaderTest, HandsMembersToTheOwnerOrTheRootInDocumentOrder) {
     EXPECT_EQ(owner->assignments[2].name, "second");
     EXPECT_EQ(owner->assignments[2].target, root);
     EXPECT_EQ(owner->assignments[2].node, root->getChildren().at(1));
+}
+
+TEST_F(LayoutReaderTest, EveryNodeKeepsItsMemberNameToBeFoundBy) {
+    Node* root = loadText(R"J({"version": 1, "root": {"class": "Node", "children": [
+        {"class": "Node", "member": "btnClose"}, {"class": "Node"}]}})J");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getMemberName(), "");
+    EXPECT_EQ(root->getChildren().at(0)->getMemberName(), "btnClose");
+    EXPECT_EQ(NodeFinder::find(root, "btnClose"), root->getChildren().at(0));
+    EXPECT_EQ(root->getChildren().at(1)->getMemberName(), "");
 }
 
 TEST_F(LayoutReaderTest, OwnerSeesTheWholeTreeAndItsManagerWhenAMemberArrives) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/layout/AnimationManagerDelegate.h"
 #include "engine/layout/LayoutReader.h"

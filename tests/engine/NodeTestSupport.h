@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Node.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/base/NotificationCenter.h"
 
 using namespace glanport;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 
 namespace glanport::testsupport {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 
 using namespace glanport;
@@ -36,21 +36,21 @@ public:
     std::function<void(Touch*)> onMoved;
     std::function<void()> onDestroyed;
 
-    bool ccTouchBegan(Touch* touch, Event*) override {
+    bool touchBegan(Touch* touch, Event*) override {
         record("began", touch);
         if (onBegan) {
             onBegan(touch);
         }
         return claims(touch);
     }
-    void ccTouchMoved(Touch* touch, Event*) override {
+    void touchMoved(Touch* touch, Event*) override {
         record("moved", touch);
         if (onMoved) {
             onMoved(touch);
         }
     }
-    void ccTouchEnded(Touch* touch, Event*) override { record("ended", touch); }
-    void ccTouchCancelled(Touch* touch, Event*) override { record("cancelled", touch); }
+    void touchEnded(Touch* touch, Event*) override { record("ended", touch); }
+    void touchCancelled(Touch* touch, Event*) override { record("cancelled", touch); }
 
 private:
     void record(const char* phase, Touch* touch) {
@@ -66,7 +66,7 @@ private:
 class PlainDelegate : public TouchDelegate {
 public:
     explicit PlainDelegate(Journal* journal) : _journal(journal) {}
-    bool ccTouchBegan(Touch* touch, Event*) override {
+    bool touchBegan(Touch* touch, Event*) override {
         _journal->push_back("plain:began:" + std::to_string(touch->getID()));
         return true;
     }

@@ -63,12 +63,12 @@ TEST(Touch, CreateStartsTheTouchAtTheGivenPoint) {
 // Records what a delegate sees of its touch at each phase, as the app's scenes and scroll views read it.
 class LocationRecorder : public TouchDelegate {
 public:
-    bool ccTouchBegan(Touch* touch, Event*) override {
+    bool touchBegan(Touch* touch, Event*) override {
         record(touch);
         return true;
     }
-    void ccTouchMoved(Touch* touch, Event*) override { record(touch); }
-    void ccTouchEnded(Touch* touch, Event*) override { record(touch); }
+    void touchMoved(Touch* touch, Event*) override { record(touch); }
+    void touchEnded(Touch* touch, Event*) override { record(touch); }
 
     struct Seen {
         Vec2 start;

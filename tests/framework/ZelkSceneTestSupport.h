@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "framework/ZelkCommand.h"
 #include "framework/ZelkScene.h"
+#include "tests/framework/SceneTouches.h"
 
 namespace zelktest {
 
@@ -113,6 +114,11 @@ protected:
     static void tap(int id, float x, float y) {
         down(id, x, y);
         up(id, x, y);
+    }
+    // By name (string tag or layout member name), at the node's centre: see SceneTouches.
+    static ::testing::AssertionResult tapNode(const std::string& name) { return SceneTouches::tapNode(name); }
+    static ::testing::AssertionResult dragNode(const std::string& name, const glanport::Vec2& to) {
+        return SceneTouches::dragNode(name, to);
     }
     static bool pressBack() {
         return glanport::Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMSG(

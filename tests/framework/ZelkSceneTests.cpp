@@ -351,7 +351,7 @@ TEST_F(ZelkSceneTouches, LiftingOverATouchableChildOnTopDoesNotClick) {
 TEST_F(ZelkSceneTouches, TouchOutsideEveryTouchableIsNotClaimed) {
     struct Below : glanport::TouchDelegate {
         int began = 0;
-        bool ccTouchBegan(glanport::Touch*, glanport::Event*) override {
+        bool touchBegan(glanport::Touch*, glanport::Event*) override {
             ++began;
             return true;
         }
@@ -368,7 +368,7 @@ TEST_F(ZelkSceneTouches, TouchOutsideEveryTouchableIsNotClaimed) {
 TEST_F(ZelkSceneTouches, SecondFingerWithMultiTouchOffGetsNothingAndIsNotClaimed) {
     struct Below : glanport::TouchDelegate {
         std::vector<int> began;
-        bool ccTouchBegan(glanport::Touch* touch, glanport::Event*) override {
+        bool touchBegan(glanport::Touch* touch, glanport::Event*) override {
             began.push_back(touch->getID());
             return true;
         }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "framework/ZelkClipLayer.h"
 #include "framework/ZelkClipNode.h"
 #include "framework/ZelkMaskSprite.h"

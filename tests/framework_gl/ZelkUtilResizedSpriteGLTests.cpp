@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/layer/LayerColor.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/sprite/Sprite.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "tests/gl/GLTestFixture.h"
 

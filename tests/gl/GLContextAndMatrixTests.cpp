@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/renderer/MatrixStack.h"
 #include "tests/gl/GLTestFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "tests/gl/GLTestFixture.h"
 

@@ -10,6 +10,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "entry/ApplicationFactory.h"
+#include "entry/RendererContextHooks.h"
 #include "tests/gl/SceneGLTestFixture.h"
 
 using namespace glanport;
@@ -17,7 +18,14 @@ using namespace glanport::test;
 
 namespace {
 
-using GLEngineHooks = SceneGLTest;
+// The context-loss hooks as the start-up installs them when the library is loaded.
+class GLEngineHooks : public SceneGLTest {
+protected:
+    void SetUp() override {
+        SceneGLTest::SetUp();
+        installRendererContextHooks(ApplicationFactory::it());
+    }
+};
 
 TEST_F(GLEngineHooks, TheEntrysContextLostHooksRestoreThePicture) {
     writeSolidPng("pic.png", 8, 8, Color4B(200, 100, 0, 255));

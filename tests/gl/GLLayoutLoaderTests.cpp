@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/label/Label.h"
 #include "engine/layer/LayerColor.h"

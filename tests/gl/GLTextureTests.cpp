@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/gl/GLTestFixture.h"
 

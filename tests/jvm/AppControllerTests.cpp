@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/AppController.h"
-#include "Classes/LocalUtil.h"
-#include "Classes/PatchCompleteListener.h"
+#include "Classes/app/AppController.h"
+#include "Classes/app/LocalUtil.h"
+#include "Classes/app/PatchCompleteListener.h"
 #include "bridge/KivGameContentProxy.h"
 #include "bridge/KivGamePatcher.h"
 #include "data/DataManager.h"
@@ -45,7 +45,6 @@ protected:
     }
 
     void TearDown() override {
-        AppController::setFirstSceneFactory(nullptr);
         Director::getInstance()->reset();
         glanport::FileUtils::getInstance()->resetToDefaults();
         DataManager::shareInstance()->reset();
@@ -145,7 +144,7 @@ TEST_F(AppControllerTest, WithoutAnIntroTheAppStartsOnAnEmptyScene) {
 
 TEST_F(AppControllerTest, FirstSceneComesFromTheInstalledFactory) {
     MenuScene* first = nullptr;
-    AppController::setFirstSceneFactory([&first] { return first = MenuScene::create(); });
+    _app.setFirstSceneFactory([&first] { return first = MenuScene::create(); });
     launchOn(1024, 768);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), first);
 }

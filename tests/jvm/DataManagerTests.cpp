@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 #include "bridge/KivGameContentProxy.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"

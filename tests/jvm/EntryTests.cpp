@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kRenderer = "wimblet/GlanportRenderer";
 
-std::string describe(const TouchPoint& touch) {
+std::string describe(const glanport::TouchPoint& touch) {
     return std::to_string(touch.id) + "@" + std::to_string(static_cast<int>(touch.x)) + "," +
            std::to_string(static_cast<int>(touch.y));
 }
@@ -36,10 +36,16 @@ protected:
         factory.contextLost().restoreGLDefaults = [this] { _events.push_back("gl defaults"); };
         EngineEventHooks& hooks = EngineEventHooks::it();
         hooks.drawFrame = [this] { _events.push_back("draw"); };
-        hooks.touchBegan = [this](const TouchPoint& t) { _events.push_back("began " + describe(t)); };
-        hooks.touchEnded = [this](const TouchPoint& t) { _events.push_back("ended " + describe(t)); };
-        hooks.touchesMoved = [this](const std::vector<TouchPoint>& touches) { record("moved", touches); };
-        hooks.touchesCancelled = [this](const std::vector<TouchPoint>& touches) {
+        hooks.touchBegan = [this](const glanport::TouchPoint& t) {
+            _events.push_back("began " + describe(t));
+        };
+        hooks.touchEnded = [this](const glanport::TouchPoint& t) {
+            _events.push_back("ended " + describe(t));
+        };
+        hooks.touchesMoved = [this](const std::vector<glanport::TouchPoint>& touches) {
+            record("moved", touches);
+        };
+        hooks.touchesCancelled = [this](const std::vector<glanport::TouchPoint>& touches) {
             record("cancelled", touches);
         };
         hooks.backPressed = [this] {
@@ -68,9 +74,9 @@ protected:
         _events.push_back(std::string("message ") + key);
     }
 
-    void record(const char* what, const std::vector<TouchPoint>& touches) {
+    void record(const char* what, const std::vector<glanport::TouchPoint>& touches) {
         std::string line = what;
-        for (const TouchPoint& touch : touches) {
+        for (const glanport::TouchPoint& touch : touches) {
             line += " " + describe(touch);
         }
         _events.push_back(line);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UserDataManager.h"
+#include "Classes/app/UserDataManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"

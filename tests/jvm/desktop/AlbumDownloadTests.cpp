@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/strutil.h"
+#include "base/strutil.h"
 #include "bridge/KivGameContentProxy.h"
 #include "bridge/KivGamePatcher.h"
 #include "bridge/KivGameProperty.h"
