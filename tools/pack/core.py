@@ -93,9 +93,17 @@ class Stage:
 
 
 def load_stage(path: Path) -> Stage:
-    spec = importlib.util.spec_from_file_location(f"pack_stage_{path.stem}", path)
+    name = f"pack_stage_{path.stem}"
+    spec = importlib.util.spec_from_file_location(name, path)
     module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    sys.modules[name] = module  # dataclasses look their module up while the module runs
+    try:
+        spec.loader.exec_module(module)
+    except PackError:
+        raise
+    except Exception as e:
+        raise PackError(f"{path}: the stage module does not load: {type(e).__name__}: {e}\n"
+                        f"{traceback.format_exc(limit=-3)}") from None
     name = getattr(module, "STAGE", None)
     make_jobs = getattr(module, "jobs", None)
     if not isinstance(name, str) or not callable(make_jobs):
