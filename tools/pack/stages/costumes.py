@@ -35,9 +35,9 @@ def jobs(ctx: Context) -> list[Job]:
         layout = ctx.src / "character" / f"c_{name}.ccbi"
         if not layout.exists():
             continue
-        inputs = [layout] + [ctx.src / p for p in pictures_of(read_layout(layout))]
+        parts = sorted({ctx.src / p for p in pictures_of(read_layout(layout))})
         outputs = [f"facechange/c_off_{name}.png", f"res-ipadhd/facechange/c_off_{name}.png"]
-        found.append(Job(outputs, sorted(set(inputs)), f"silhouette {SLOT} feet {FEET} x{SCALE} grey {GREY}",
+        found.append(Job(outputs, [layout] + parts, f"silhouette {SLOT} feet {FEET} x{SCALE} grey {GREY}",
                          make_silhouette))
     return found
 
