@@ -174,7 +174,8 @@ void FileSystem::removeLeftoverTemporaries(const std::string& path) {
     }
     ::closedir(listing);
     if (removed > 0)
-        log(LogPriority::Info, kLogTag, "removed %d unfinished temporary file(s) of '%s'", removed, path.c_str());
+        log(LogPriority::Info, kLogTag, "removed %d unfinished temporary file(s) of '%s'", removed,
+            path.c_str());
 }
 
 bool FileSystem::createDirectories(const std::string& path) {

@@ -370,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDataCase{"truncated_jpeg", ImageRejects::truncatedJpeg, "Premature end"},
                       BadDataCase{"jpeg_garbage", ImageRejects::jpegGarbageAfterStart, "JPEG data rejected"},
                       BadDataCase{"jpeg_too_large", ImageRejects::jpegTooLarge, "exceeds"},
-                      BadDataCase{"jpeg_declaring_8208x3584", ImageRejects::jpegDeclaringAHugeSize, "exceeds"},
+                      BadDataCase{"jpeg_declaring_8208x3584", ImageRejects::jpegDeclaringAHugeSize,
+                                  "exceeds"},
                       BadDataCase{"unknown_format", ImageRejects::unknownFormat, "neither PNG nor JPEG"},
                       BadDataCase{"empty", ImageRejects::empty, "neither PNG nor JPEG"}));
 
@@ -442,7 +443,8 @@ TEST_F(ImageTest, CompressedTextChunksAreSkippedUnread) {
     Bytes inflatingText = label;
     const Bytes bomb = deflated(zeros(64u << 20));
     inflatingText.insert(inflatingText.end(), bomb.begin(), bomb.end());
-    const Bytes withBomb = pngWithTextChunk(onePixel, pngChunk("zTXt", inflatingText, uint32_t(inflatingText.size())));
+    const Bytes withBomb =
+        pngWithTextChunk(onePixel, pngChunk("zTXt", inflatingText, uint32_t(inflatingText.size())));
     // The file ends inside the chunk that claims 1.6 GB.
     Bytes claiming = pngWithTextChunk(onePixel, pngChunk("zTXt", label, 0x60000000u));
     claiming.resize(kPngHeaderBytes + 8 + label.size());
