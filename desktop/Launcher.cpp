@@ -38,7 +38,9 @@ namespace {
 
 constexpr const char* kTag = "Launcher";
 constexpr const char* kHostCallsFile = "host-calls.txt";
-// The build generates the bundled content service's files beside host.jar, and an install keeps them there.
+// The bundled content service's files: the lessons' catalogue and media packs in the resource pack's
+// "content" directory; failing that, the small test content the build generates beside host.jar (an install
+// keeps both where they are).
 constexpr const char* kContentDir = "content";
 constexpr const char* kContentCatalogue = "list_config.json";
 constexpr int kKeyCodeBack = 4;
@@ -268,9 +270,13 @@ bool Launcher::resolveHostPaths(std::string& error) {
         return false;
     }
     chooseResourceRoot(here);
-    const std::string content = directoryOf(_hostJar) + "/" + kContentDir;
-    if (isFile(content + "/" + kContentCatalogue)) {
-        _contentDir = realPath(content);
+    const std::string packContent = glanport::FileUtils::getInstance()->getResourceRoot() + kContentDir;
+    const std::string testContent = directoryOf(_hostJar) + "/" + kContentDir;
+    for (const std::string& content : {packContent, testContent}) {
+        if (isFile(content + "/" + kContentCatalogue)) {
+            _contentDir = realPath(content);
+            break;
+        }
     }
     _libraryPath = linkedLibraryPath();
     if (_libraryPath.empty()) {
@@ -302,6 +308,18 @@ bool Launcher::openSurface() {
     return true;
 }
 
+// The engine's own files (stored settings, the child's face photos) live with the services' data, so a run
+// with --data-dir keeps all of the app's data in the folder the user chose and nothing elsewhere.
+void Launcher::keepEngineFilesWithTheServices() {
+    const std::string dataDir = _host->dataDirectory();
+    if (dataDir.empty()) {
+        return;
+    }
+    glanport::FileUtils::getInstance()->setWritablePath(dataDir);
+    glanport::log(LogPriority::Info, kTag, "app files in %s",
+                  glanport::FileUtils::getInstance()->getWritablePath().c_str());
+}
+
 int Launcher::startHost() {
     std::string error;
     _jvm = JvmHost::start(JvmOptions{_hostJar, {}, nullptr}, error);
@@ -320,6 +338,7 @@ int Launcher::startHost() {
         return kBadInput;
     }
     glanport::log(LogPriority::Info, kTag, "host services: %s", _services.c_str());
+    keepEngineFilesWithTheServices();
     if (!_jvm->loadLibrary(_libraryPath, true, error)) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kRunFailed;

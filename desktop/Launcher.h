@@ -51,6 +51,7 @@ private:
     bool chooseServices(std::string& error);
     bool openSurface();
     int startHost();
+    void keepEngineFilesWithTheServices();
     int runFrames();
     bool drawFrame(int frame);
     void loseContext(int frame);
