@@ -126,10 +126,26 @@ def render_svg(ctx: Context | None, source: Path, pixels_per_point: float) -> Im
     return Image.open(BytesIO(data)).convert("RGBA")
 
 
+def at_time(track: list, t: float):
+    """A keyframe track's value at time t, straight between keyframes (easing is left out)."""
+    if t <= track[0]["time"]:
+        return track[0]["value"]
+    for a, b in zip(track, track[1:]):
+        if t <= b["time"]:
+            if isinstance(a["value"], bool):
+                return a["value"]
+            f = (t - a["time"]) / ((b["time"] - a["time"]) or 1)
+            if isinstance(a["value"], list):
+                return [x + (y - x) * f for x, y in zip(a["value"], b["value"])]
+            return a["value"] + (b["value"] - a["value"]) * f
+    return track[-1]["value"]
+
+
 def compose(ctx: Context | None, layout: Path, k: int, size, origin, root_scale, src: Path | None = None,
-            skip_sample: bool = False) -> Image.Image:
-    """Draws the layout's sprites in their rest pose onto a transparent canvas of `size` points at `k` pixels a
-    point, the layout's root placed at `origin` (points from the lower-left corner) with `root_scale`."""
+            skip_sample: bool = False, timeline: str | None = None, t: float = 0.0) -> Image.Image:
+    """Draws the layout's sprites in their rest pose (or, given a timeline, as it stands at time t) onto a
+    transparent canvas of `size` points at `k` pixels a point, the layout's root placed at `origin` (points
+    from the lower-left corner) with `root_scale`."""
     from rules import svg_size
 
     src = src or (ctx.src if ctx else layout.parent.parent)
@@ -152,7 +168,11 @@ def compose(ctx: Context | None, layout: Path, k: int, size, origin, root_scale,
         return matmul(parent_matrix, m)
 
     def walk(node, parent_matrix):
-        p = node.get("properties", {})
+        p = dict(node.get("properties", {}))
+        if timeline:
+            for name, track in node.get("animations", {}).get(timeline, {}).items():
+                p[name] = at_time(track, t)
+        node = dict(node, properties=p)
         if p.get("visible", True) is False:
             return
         picture = p.get("picture")
@@ -167,6 +187,12 @@ def compose(ctx: Context | None, layout: Path, k: int, size, origin, root_scale,
         is_sample = "spSample" in node.get("member", "")
         if picture and node["class"] == "Sprite" and not (skip_sample and is_sample):
             image = render_svg(ctx, source, supersample)
+            tint, opacity = p.get("color", [255, 255, 255]), p.get("opacity", 255)
+            if tint != [255, 255, 255] or opacity != 255:
+                r, g, b, a = image.split()
+                r, g, b = (ch.point(lambda v, m=m: v * m // 255) for ch, m in zip((r, g, b), tint))
+                a = a.point(lambda v: int(v * opacity / 255))
+                image = Image.merge("RGBA", (r, g, b, a))
             w, h = content
             # sprite pixels (y down, supersampled) to content points (y up), mirrored when flipped
             local = matmul(translate(0, h), scale(1 / supersample, -1 / supersample))
