@@ -16,18 +16,20 @@ from pathlib import Path
 import numpy
 
 RATE = 16000
-FRAME = 480  # 30 ms
+FRAME = 480  # 30 ms windows
+HOP = 160  # every 10 ms
 
 
 @dataclass
 class Measures:
     seconds: float  # from the first to the last frame within 35 dB of the loudest
     voiced_seconds: float  # frames with a clear pitch between 70 and 450 Hz
+    voiced_runs: int  # stretches of voicing (about one per syllable), gaps under 40 ms bridged
     centroid_hz: float  # energy-weighted spectral centroid of the sounding frames
     peak_db: float
 
     def __str__(self):
-        return (f"{self.seconds:.3f} s sounding, {self.voiced_seconds:.3f} s voiced, centroid "
+        return (f"{self.seconds:.3f} s sounding, {self.voiced_seconds:.3f} s voiced in {self.voiced_runs} run(s), centroid "
                 f"{self.centroid_hz:.0f} Hz, peak {self.peak_db:.1f} dBFS")
 
 
@@ -40,27 +42,40 @@ def read_samples(path: Path) -> numpy.ndarray:
 def measure(path: Path) -> Measures:
     x = read_samples(path)
     if len(x) < FRAME:
-        return Measures(0.0, 0.0, 0.0, -120.0)
-    frames = x[: len(x) // FRAME * FRAME].reshape(-1, FRAME)
+        return Measures(0.0, 0.0, 0, 0.0, -120.0)
+    starts = range(0, len(x) - FRAME + 1, HOP)
+    frames = numpy.stack([x[s:s + FRAME] for s in starts])
     rms = numpy.sqrt((frames ** 2).mean(axis=1)) + 1e-12
     level = 20 * numpy.log10(rms)
     sounding = numpy.nonzero(level > level.max() - 35)[0]
     first, last = sounding[0], sounding[-1]
-    active = frames[first:last + 1]
     window = numpy.hanning(FRAME)
-    voiced = 0
-    weights, centroids = [], []
     freqs = numpy.fft.rfftfreq(FRAME, 1 / RATE)
-    for frame, lvl in zip(active, level[first:last + 1]):
+    weights, centroids, voiced = [], [], []
+    for frame, lvl in zip(frames[first:last + 1], level[first:last + 1]):
         spectrum = numpy.abs(numpy.fft.rfft(frame * window)) ** 2
         if spectrum.sum() > 0:
             centroids.append((freqs * spectrum).sum() / spectrum.sum())
             weights.append(spectrum.sum())
-        if lvl > level.max() - 30 and has_pitch(frame):
-            voiced += 1
+        voiced.append(bool(lvl > level.max() - 30 and has_pitch(frame)))
     centroid = float(numpy.average(centroids, weights=weights)) if weights else 0.0
     peak = 20 * numpy.log10(numpy.abs(x).max() + 1e-12)
-    return Measures(len(active) * FRAME / RATE, voiced * FRAME / RATE, centroid, float(peak))
+    return Measures((last - first + 1) * HOP / RATE, sum(voiced) * HOP / RATE, count_runs(voiced, 4), centroid,
+                    float(peak))
+
+
+def count_runs(flags: list[bool], bridge: int) -> int:
+    """Runs of true values, counting two runs as one when fewer than `bridge` false values part them."""
+    runs, gap, inside = 0, bridge, False
+    for flag in flags:
+        if flag:
+            if not inside and gap >= bridge:
+                runs += 1
+            inside, gap = True, 0
+        else:
+            inside = False
+            gap += 1
+    return runs
 
 
 def has_pitch(frame: numpy.ndarray) -> bool:

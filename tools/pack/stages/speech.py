@@ -154,8 +154,7 @@ PHONES = set("aa ae ah ao aw ax ay b ch d dh eh er ey f g hh ih iy jh k l m n ng
 
 def syllables(pronunciation: str, where: str) -> list[tuple[list[str], int]]:
     """The festival syllables of a pronunciation: phones separated by spaces, syllables by " . ", a stressed
-    syllable marked by a leading "'" (one syllable alone is stressed); "x:" holds the sound x longer (the voice
-    blends it said twice into one long sound)."""
+    syllable marked by a leading "'" (one syllable alone is stressed); "x:" holds the sound x longer."""
     parts = [p.strip() for p in pronunciation.split(" . ")]
     result = []
     for part in parts:
@@ -167,11 +166,20 @@ def syllables(pronunciation: str, where: str) -> list[tuple[list[str], int]]:
             if name not in PHONES:
                 raise PackError(f"{where}: {name!r} in {pronunciation!r} is not a phone of the voice "
                                 f"({' '.join(sorted(PHONES))})")
-            phones += [name] * (2 if held else 1)
+            phones += [name] * (held_copies(name) if held else 1)
         if not phones:
             raise PackError(f"{where}: an empty syllable in {pronunciation!r}")
         result.append((phones, 1 if stressed else 0))
     return result
+
+
+VOWELS_PHONES = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"}
+
+
+def held_copies(phone: str) -> int:
+    """How many times a held phone is said: the voice blends the copies into one long sound. A lone
+    consonant needs about a quarter of a second to be heard; a vowel said three times over starts to clip."""
+    return 2 if phone in VOWELS_PHONES else 3
 
 
 def lexicon_entry(pronunciation: str, where: str) -> str:
