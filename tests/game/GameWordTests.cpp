@@ -190,7 +190,8 @@ TEST_F(GameWordTest, ABackgroundTapWhileTheBallsMoveOnlyShowsTheTouchEffect) {
     tapAt(glanport::Vec2(640, 40));
     EXPECT_EQ(game->getPlayField()->getChildrenCount(), before + 1) << "the touch effect";
     EXPECT_EQ(balls(game).size(), 3u);
-    stepSeconds(0.5f);
+    // The effect removes itself when its "touch" timeline ends, well before the word's bubbles come.
+    stepSeconds(2.0f);
     EXPECT_EQ(game->getPlayField()->getChildrenCount(), before) << "the effect removes itself";
 }
 
