@@ -17,6 +17,8 @@ public final class Launcher {
     public static final String DESKTOP = "desktop";
     public static final String RECORDING = "recording";
     private static final String TAG = "Launcher";
+    /** Where the launcher's resource pack is (set by the launcher before the VM starts). */
+    private static final String RESOURCE_ROOT_VARIABLE = "GLANPORT_RESOURCE_ROOT";
 
     private static DesktopServices desktopServices;
     private static LocalContentServer contentServer;
@@ -112,6 +114,11 @@ public final class Launcher {
         if (!dataDir.isEmpty()) {
             config = config.with("data.dir", dataDir);
         }
+        // The intro names its cover videos relative to the app's resources: the resource root the launcher chose.
+        String resources = System.getenv(RESOURCE_ROOT_VARIABLE);
+        if (config.text("player.resources", "").isEmpty() && resources != null && !resources.isEmpty()) {
+            config = config.with("player.resources", resources);
+        }
         return config;
     }
 
@@ -125,6 +132,7 @@ public final class Launcher {
             }
             config = config.with("content.url", contentServer.baseUrl());
         }
+        DesktopLog.info(TAG, "app videos from " + config.path("player.resources", Paths.get("").toAbsolutePath()));
         DesktopLog.info(TAG, "data directory " + config.dataDir() + ", content service "
                 + (config.contentBase().isEmpty() ? "none" : config.contentBase()));
         desktopServices = DesktopServices.install(config);
