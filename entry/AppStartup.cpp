@@ -17,8 +17,11 @@
 
 namespace {
 
-// The scene the app opens on.
+// The scene the app opens on: the home screen, which also starts the data patcher that brings its catalogue.
 glanport::Scene* createFirstScene() {
+    if (AppController* app = AppController::sharedApplication()) {
+        app->startPatch();
+    }
     return MainMenuScene::create(0, false);
 }
 
