@@ -224,4 +224,3 @@ bool DownloadQueue::retry(const Entry& entry, int maxAttempts) {
     _queue.push_front(again);
     return true;
 }
-
