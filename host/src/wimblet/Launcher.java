@@ -17,7 +17,7 @@ public final class Launcher {
     public static final String DESKTOP = "desktop";
     public static final String RECORDING = "recording";
     private static final String TAG = "Launcher";
-    /** Where the launcher's resource pack is (set by the launcher before the VM starts). */
+    /** Where the launcher's app reads its resources from (set by the launcher before the VM starts). */
     private static final String RESOURCE_ROOT_VARIABLE = "GLANPORT_RESOURCE_ROOT";
 
     private static DesktopServices desktopServices;
@@ -114,9 +114,9 @@ public final class Launcher {
         if (!dataDir.isEmpty()) {
             config = config.with("data.dir", dataDir);
         }
-        // The intro names its cover videos relative to the app's resources: the resource root the launcher chose.
+        // The app names its own videos (the intro's cover) relative to its resources, which the launcher chose.
         String resources = System.getenv(RESOURCE_ROOT_VARIABLE);
-        if (config.text("player.resources", "").isEmpty() && resources != null && !resources.isEmpty()) {
+        if (resources != null && !resources.isEmpty() && config.text("player.resources", "").isEmpty()) {
             config = config.with("player.resources", resources);
         }
         return config;
@@ -132,7 +132,6 @@ public final class Launcher {
             }
             config = config.with("content.url", contentServer.baseUrl());
         }
-        DesktopLog.info(TAG, "app videos from " + config.path("player.resources", Paths.get("").toAbsolutePath()));
         DesktopLog.info(TAG, "data directory " + config.dataDir() + ", content service "
                 + (config.contentBase().isEmpty() ? "none" : config.contentBase()));
         desktopServices = DesktopServices.install(config);
