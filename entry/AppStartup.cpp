@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/app/AppController.h"
+#include "Classes/menu/Intro.h"
 #include "engine/scene/Scene.h"
 #include "entry/ApplicationFactory.h"
 #include "entry/DirectorHooks.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The scene the app opens on.
 glanport::Scene* createFirstScene() {
-    return glanport::Scene::create();
+    return Intro::create();
 }
 
 // The renderer's first nativeInit: the application object lives until the process ends, as the host's

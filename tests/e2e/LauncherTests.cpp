@@ -101,29 +101,25 @@ TEST(Launcher, BackgroundStopsTheAppAndForegroundResumesIt) {
 
 // The app's first scene is an empty one: nothing in it takes the key pad, so Back reaches no delegate and
 // the host leaves the app, as a phone leaves an app whose screen ignores Back.
-TEST(Launcher, BackOnTheFirstSceneLeavesTheApp) {
+TEST(Launcher, BackDuringTheIntroVideoLeavesTheApp) {
     const LauncherResult result = LauncherRun::run(headless({"--frames", "100"}), "wait 5\nback\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    EXPECT_TRUE(result.logged("D/main: Back key not used by the app")) << result.log;
-    EXPECT_TRUE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
-    // The frame Back came before is never drawn.
-    EXPECT_TRUE(result.logged("frames drawn: 6; director frames: 5")) << result.log;
-    // Leaving sends the app to the background first.
+    // The intro pops the last scene itself, so the host has nothing to do.
+    EXPECT_TRUE(result.logged("D/main: Back key used by the app")) << result.log;
+    EXPECT_FALSE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
     if (result.hasApp()) {
-        // The app's background step takes the time it left at; nothing before it asks for the time.
+        // The intro gives the player back as it goes.
         const std::string calls = hostCalls(result);
-        const std::string leaving = "KivGameUtils.timeFrom1970()\n";
-        EXPECT_EQ(calls.find(leaving), calls.size() - leaving.size()) << calls;
-    } else {
-        EXPECT_TRUE(result.logged("pause: the app goes to the background")) << result.log;
+        const std::string leaving = "MoviePlayerProxy.endMoviePlayer()\n";
+        EXPECT_EQ(calls.rfind(leaving), calls.size() - leaving.size()) << calls;
     }
 }
 
 TEST(Launcher, AppLeftBeforeTheScriptEndsFailsTheRunNamingTheLineNotReached) {
-    const LauncherResult result = LauncherRun::run(headless({}), "wait 2\nback\nwait 5\nscreenshot late\n");
+    const LauncherResult result =
+        LauncherRun::run(headless({}), "wait 2\nback\nwait 5\nwait 5\nscreenshot late\n");
     EXPECT_EQ(result.exitCode, 1) << result.log;
-    EXPECT_TRUE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
-    EXPECT_TRUE(result.logged("before script line 3")) << result.log;
+    EXPECT_TRUE(result.logged("before script line 4")) << result.log;
     EXPECT_FALSE(readPngSize(result.outDir + "/late.png").width > 0) << "the screenshot after Back was taken";
 }
 
