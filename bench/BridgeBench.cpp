@@ -12,7 +12,7 @@
 
 #include "bridge/HostClientProxy.h"
 #include "bridge/KidsLockProxy.h"
-#include "tests/jvm/harness/JvmHarness.h"
+#include "support/JvmHarness.h"
 
 namespace {
 

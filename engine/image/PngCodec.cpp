@@ -54,8 +54,19 @@ void writeToMemory(png_structp png, png_bytep data, png_size_t length) {
 void flushNothing(png_structp) {}
 
 // May leave by longjmp at any libpng call; holds no objects of its own for that reason.
+// No chunk the engine reads is larger than a row of pixels; text chunks are never shown, and a compressed
+// one can inflate to gigabytes from a few bytes, so they are skipped unread.
+const png_alloc_size_t kMaxChunkBytes = 1u << 20;
+const png_byte kTextChunks[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0};
+
+void limitWhatIsRead(png_structp png) {
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+}
+
 void decodeSteps(PngJob& job) {
     png_set_read_fn(job.png, &job, readFromMemory);
+    limitWhatIsRead(job.png);
     png_read_info(job.png, job.info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;

@@ -1,5 +1,6 @@
 #include "engine/platform/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,9 +128,17 @@ bool FileSystem::readWholeFile(const std::string& path, std::vector<unsigned cha
     return ok;
 }
 
+namespace {
+
+std::string temporaryPrefix(const std::string& path) {
+    return "." + FileSystem::fileName(path) + ".tmp-";
+}
+
+}  // namespace
+
 bool FileSystem::writeAtomically(const std::string& path, const void* data, size_t size) {
     std::string directory = parentDirectory(path);
-    std::string tempTemplate = directory + "/." + fileName(path) + ".tmp-XXXXXX";
+    std::string tempTemplate = directory + "/" + temporaryPrefix(path) + "XXXXXX";
     std::vector<char> tempName(tempTemplate.begin(), tempTemplate.end());
     tempName.push_back('\0');
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
@@ -149,6 +158,24 @@ bool FileSystem::writeAtomically(const std::string& path, const void* data, size
     }
     syncDirectory(directory);
     return true;
+}
+
+void FileSystem::removeLeftoverTemporaries(const std::string& path) {
+    const std::string directory = parentDirectory(path);
+    const std::string prefix = temporaryPrefix(path);
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing)
+        return;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0 && removeFile(directory + "/" + name))
+            ++removed;
+    }
+    ::closedir(listing);
+    if (removed > 0)
+        log(LogPriority::Info, kLogTag, "removed %d unfinished temporary file(s) of '%s'", removed,
+            path.c_str());
 }
 
 bool FileSystem::createDirectories(const std::string& path) {

@@ -22,6 +22,9 @@ public:
     // Writes to a temporary file next to the target, syncs it and renames it over the target, so a
     // reader sees either the old contents or the new ones, never a mix, even after a crash.
     static bool writeAtomically(const std::string& path, const void* data, size_t size);
+    // Removes the temporary files that writes to this path left when the process died before the rename.
+    // Call it only where no other writer of the path can be running (a store that loads once per process).
+    static void removeLeftoverTemporaries(const std::string& path);
 
     // Creates every missing directory along the path; true when the whole path is a directory afterwards.
     static bool createDirectories(const std::string& path);

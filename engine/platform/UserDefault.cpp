@@ -56,6 +56,8 @@ void UserDefault::ensureLoaded() {
     _values.clear();
     _writingBlocked = false;
     _filePath = FileUtils::getInstance()->getWritablePath() + kFileName;
+    // A process killed while saving leaves its temporary behind; this store is the file's only writer.
+    FileSystem::removeLeftoverTemporaries(_filePath);
     loadFromFile();
 }
 

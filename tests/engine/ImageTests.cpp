@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -326,6 +330,17 @@ public:
         }
         return jpeg;
     }
+    // A 239-byte picture declaring 8208 x 3584: about 120 MB of pixels and a second of work if believed.
+    static Bytes jpegDeclaringAHugeSize(ImageTest&) {
+        Bytes jpeg = twoColourJpeg();
+        for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+                jpeg[i + 5] = 0x0E, jpeg[i + 6] = 0x00, jpeg[i + 7] = 0x20, jpeg[i + 8] = 0x10;
+                break;
+            }
+        }
+        return jpeg;
+    }
     static Bytes unknownFormat(ImageTest&) { return {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}; }
     static Bytes empty(ImageTest&) { return {}; }
 };
@@ -355,8 +370,101 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDataCase{"truncated_jpeg", ImageRejects::truncatedJpeg, "Premature end"},
                       BadDataCase{"jpeg_garbage", ImageRejects::jpegGarbageAfterStart, "JPEG data rejected"},
                       BadDataCase{"jpeg_too_large", ImageRejects::jpegTooLarge, "exceeds"},
+                      BadDataCase{"jpeg_declaring_8208x3584", ImageRejects::jpegDeclaringAHugeSize,
+                                  "exceeds"},
                       BadDataCase{"unknown_format", ImageRejects::unknownFormat, "neither PNG nor JPEG"},
                       BadDataCase{"empty", ImageRejects::empty, "neither PNG nor JPEG"}));
+
+// Text chunks are never shown: a compressed one that inflates to 64 MB, and one whose length
+// field claims 1.6 GB, cost nothing, and the picture around them still decodes (or fails as truncated).
+void appendBigEndian32(Bytes& bytes, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+Bytes pngChunk(const std::string& type, const Bytes& data, uint32_t declaredLength) {
+    Bytes chunk;
+    appendBigEndian32(chunk, declaredLength);
+    for (char c : type + std::string(data.begin(), data.end())) {
+        chunk.push_back(static_cast<uint8_t>(c));
+    }
+    appendBigEndian32(chunk, crc32Of(chunk.data() + 4, chunk.size() - 4));
+    return chunk;
+}
+
+// Signature (8) and IHDR chunk (25): where a text chunk may follow.
+const size_t kPngHeaderBytes = 33;
+
+Bytes pngWithTextChunk(const Bytes& onePixelPng, const Bytes& textChunk) {
+    Bytes png;
+    for (size_t i = 0; i < onePixelPng.size(); ++i) {
+        if (i == kPngHeaderBytes) {
+            png.insert(png.end(), textChunk.begin(), textChunk.end());
+        }
+        png.push_back(onePixelPng[i]);
+    }
+    return png;
+}
+
+Bytes zeros(size_t size) {
+    return Bytes(size, 0);
+}
+
+Bytes deflated(const Bytes& data) {
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    Bytes out(deflateBound(&stream, data.size()));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+long peakKilobytesOfAChildRunning(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+TEST_F(ImageTest, CompressedTextChunksAreSkippedUnread) {
+    const Bytes onePixel = encodedPng(1, 1, true);
+    Bytes label = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    Bytes inflatingText = label;
+    const Bytes bomb = deflated(zeros(64u << 20));
+    inflatingText.insert(inflatingText.end(), bomb.begin(), bomb.end());
+    const Bytes withBomb =
+        pngWithTextChunk(onePixel, pngChunk("zTXt", inflatingText, uint32_t(inflatingText.size())));
+    // The file ends inside the chunk that claims 1.6 GB.
+    Bytes claiming = pngWithTextChunk(onePixel, pngChunk("zTXt", label, 0x60000000u));
+    claiming.resize(kPngHeaderBytes + 8 + label.size());
+
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithImageData(withBomb));
+    EXPECT_EQ(decoded.getWidth(), 1);
+    EXPECT_FALSE(Image().initWithImageData(claiming));
+    EXPECT_TRUE(loggedErrorContaining("truncated"));
+
+    const long peak = peakKilobytesOfAChildRunning([&] {
+        Image first;
+        first.initWithImageData(withBomb);
+        Image second;
+        second.initWithImageData(claiming);
+    });
+    ASSERT_GT(peak, 0) << "the decoding child did not end normally";
+    // The test process itself is far below this; believing the claimed length costs 1.6 GB.
+    EXPECT_LT(peak, 512L * 1024) << "decoding a 110-byte file peaked at " << peak << " KB";
+}
 
 TEST_F(ImageTest, MissingFileFailsWithALogLine) {
     Image image;

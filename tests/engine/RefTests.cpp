@@ -37,7 +37,9 @@ TEST(Ref, ObjectAutoreleasedDuringADrainWaitsForTheNextOne) {
         using Counted::Counted;
         Ref* next = nullptr;
         ~Chain() override {
-            if (next) next->autorelease();
+            if (next) {
+                next->autorelease();
+            }
         }
     };
     auto* second = new Counted(&destroyed);

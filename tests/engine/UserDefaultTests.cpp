@@ -104,6 +104,18 @@ TEST_F(UserDefaultTest, SavingLeavesOnlyTheSettingsFile) {
     EXPECT_EQ(_temp.entries(), std::vector<std::string>{UserDefault::kFileName});
 }
 
+TEST_F(UserDefaultTest, TemporariesLeftByAKilledSaveAreRemovedOnLoad) {
+    settings()->setStringForKey("kept", "yes");
+    ASSERT_TRUE(settings()->flush());
+    const std::string prefix = std::string(".") + UserDefault::kFileName + ".tmp-";
+    for (const char* suffix : {"a1B2c3", "zzzzzz", "000000"})
+        _temp.write(prefix + suffix, "half a save");
+    _temp.write("unrelated.tmp-123456", "someone else's");
+    settings()->reload();
+    EXPECT_EQ(settings()->getStringForKey("kept", ""), "yes");
+    EXPECT_EQ(_temp.entries(), (std::vector<std::string>{UserDefault::kFileName, "unrelated.tmp-123456"}));
+}
+
 TEST_F(UserDefaultTest, AFailedSaveKeepsTheOldFileAndIsLogged) {
     settings()->setStringForKey("kept", "old");
     const std::string before = readFile(settingsFile());

@@ -8,8 +8,8 @@
 #include "bridge/KivGameUtils.h"
 #include "engine/jni/JavaStrings.h"
 #include "engine/jni/JavaVMAccess.h"
+#include "support/LocalRefCounter.h"
 #include "tests/jvm/harness/HostTest.h"
-#include "tests/jvm/harness/LocalRefCounter.h"
 
 using jvmtest::host::answer;
 

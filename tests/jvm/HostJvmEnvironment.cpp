@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/jvm/harness/JvmHarness.h"
+#include "support/JvmHarness.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/jvm/harness/JvmHarness.h"
+#include "support/JvmHarness.h"
 
 namespace jvmtest {
 

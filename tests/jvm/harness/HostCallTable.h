@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/jvm/harness/JvmHarness.h"
+#include "support/JvmHarness.h"
 
 struct HostCallCase {
     std::string name;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/jvm/harness/JvmHarness.h"
+#include "support/JvmHarness.h"
 #include "tests/jvm/harness/LogCapture.h"
 
 class HostTest : public ::testing::Test {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/jni/JavaVMAccess.h"
+#include "support/JvmHarness.h"
 #include "tests/jvm/harness/HostCallTable.h"
-#include "tests/jvm/harness/JvmHarness.h"
 #include "tests/jvm/harness/LogCapture.h"
 #include "tests/jvm/harness/ServiceHostCalls.h"
 

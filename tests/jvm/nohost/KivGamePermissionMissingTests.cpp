@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/KivGamePermission.h"
-#include "tests/jvm/harness/JvmHarness.h"
+#include "support/JvmHarness.h"
 #include "tests/jvm/harness/LogCapture.h"
 
 TEST(KivGamePermissionMissing, RequestIsLoggedByTheEngineLookupAndDropped) {

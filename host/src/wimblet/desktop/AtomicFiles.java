@@ -4,6 +4,8 @@ import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.channels.FileChannel;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryIteratorException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -35,6 +37,29 @@ public final class AtomicFiles {
         } finally {
             Files.deleteIfExists(temporary);
         }
+    }
+
+    /**
+     * Deletes the temporary siblings that writes to the target left when the process was killed before the
+     * rename. Only for a file with one writer, at a moment no write of it is under way (a store's load).
+     * Returns how many were removed.
+     */
+    public static int removeLeftoverTemporaries(Path target) {
+        Path directory = target.toAbsolutePath().getParent();
+        String prefix = "." + target.getFileName() + ".";
+        int removed = 0;
+        try (DirectoryStream<Path> siblings = Files.newDirectoryStream(directory,
+                entry -> entry.getFileName().toString().startsWith(prefix)
+                        && entry.getFileName().toString().endsWith(".tmp"))) {
+            for (Path leftover : siblings) {
+                if (Files.deleteIfExists(leftover)) {
+                    removed++;
+                }
+            }
+        } catch (IOException | DirectoryIteratorException failure) {
+            // Nothing to sweep (no directory yet) or not allowed to: the store works regardless.
+        }
+        return removed;
     }
 
     public static void writeText(Path target, String text) throws IOException {

@@ -1,6 +1,7 @@
 package wimblet.desktop;
 
 import java.io.IOException;
+import java.io.InputStream;
 import java.net.URI;
 import java.net.URISyntaxException;
 import java.net.http.HttpClient;
@@ -20,10 +21,12 @@ public final class ContentSource {
     private final String base;
     private final HttpClient client;
     private final Duration timeout;
+    private final Duration stallLimit;
 
-    public ContentSource(String base, Duration timeout) {
+    public ContentSource(String base, Duration timeout, Duration stallLimit) {
         this.base = base;
         this.timeout = timeout;
+        this.stallLimit = stallLimit;
         this.client = HttpClient.newBuilder().connectTimeout(timeout).followRedirects(HttpClient.Redirect.NORMAL)
                 .build();
     }
@@ -52,10 +55,12 @@ public final class ContentSource {
 
     private byte[] fetchHttp(URI address) throws IOException, InterruptedException {
         HttpRequest request = HttpRequest.newBuilder(address).timeout(timeout).GET().build();
-        HttpResponse<byte[]> response = client.send(request, HttpResponse.BodyHandlers.ofByteArray());
-        if (response.statusCode() != 200) {
-            throw new IOException(address + " answered " + response.statusCode());
+        HttpResponse<InputStream> response = client.send(request, HttpResponse.BodyHandlers.ofInputStream());
+        try (InputStream body = new StallGuard(response.body(), stallLimit)) {
+            if (response.statusCode() != 200) {
+                throw new IOException(address + " answered " + response.statusCode());
+            }
+            return body.readAllBytes();
         }
-        return response.body();
     }
 }

@@ -60,7 +60,8 @@ public final class DesktopContentProxy implements KivGameContentProxy.Service, A
             return false;
         }
         DownloadTask task = new DownloadTask(url, checksum, flag, files, client,
-                Duration.ofSeconds(config.number("http.timeout.seconds", 30)), config.downloadQuota(),
+                Duration.ofSeconds(config.number("http.timeout.seconds", 30)), StallGuard.limitOf(config),
+                config.downloadQuota(),
                 () -> frequency, library, this::finished);
         if (running.putIfAbsent(url, task) != null) {
             DesktopLog.info(TAG, "already downloading " + url);

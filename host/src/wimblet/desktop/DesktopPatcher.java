@@ -44,7 +44,7 @@ public final class DesktopPatcher implements KivGamePatcher.Service, AutoCloseab
         this.config = config;
         this.library = library;
         this.content = new ContentSource(config.contentBase(),
-                Duration.ofSeconds(config.number("http.timeout.seconds", 30)));
+                Duration.ofSeconds(config.number("http.timeout.seconds", 30)), StallGuard.limitOf(config));
         this.patchDir = config.patchDir();
         this.log = new ActivityLog(config.dataDir().resolve("patcher.jsonl"), TAG);
         this.currentList = readCurrentList();

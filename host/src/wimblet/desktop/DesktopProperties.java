@@ -126,6 +126,10 @@ public final class DesktopProperties implements KivGameProperty.Service {
     }
 
     private void load() {
+        int leftovers = AtomicFiles.removeLeftoverTemporaries(file);
+        if (leftovers > 0) {
+            DesktopLog.info(TAG, "removed " + leftovers + " unfinished temporary file(s) of " + file);
+        }
         String text;
         try {
             text = new String(Files.readAllBytes(file), StandardCharsets.UTF_8);
@@ -200,11 +204,24 @@ public final class DesktopProperties implements KivGameProperty.Service {
         }
     }
 
-    /** Tabs and line breaks separate fields and entries, so they are escaped inside keys and values. */
+    /**
+     * Tabs and line breaks separate fields and entries, so they are escaped inside keys and values; so is a lone
+     * UTF-16 surrogate, which UTF-8 cannot hold (it would come back as "?" and change the key or value).
+     */
     static String escape(String text) {
         StringBuilder out = new StringBuilder(text.length());
         for (int i = 0; i < text.length(); i++) {
             char c = text.charAt(i);
+            if (Character.isSurrogate(c)) {
+                boolean pair = Character.isHighSurrogate(c) && i + 1 < text.length()
+                        && Character.isLowSurrogate(text.charAt(i + 1));
+                if (pair) {
+                    out.append(c).append(text.charAt(++i));
+                } else {
+                    out.append(String.format("\\u%04x", (int) c));
+                }
+                continue;
+            }
             switch (c) {
                 case '\\':
                     out.append("\\\\");
@@ -234,8 +251,25 @@ public final class DesktopProperties implements KivGameProperty.Service {
                 continue;
             }
             char escaped = text.charAt(++i);
+            if (escaped == 'u' && isHex(text, i + 1, 4)) {
+                out.append((char) Integer.parseInt(text.substring(i + 1, i + 5), 16));
+                i += 4;
+                continue;
+            }
             out.append(escaped == 't' ? '\t' : escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped);
         }
         return out.toString();
+    }
+
+    private static boolean isHex(String text, int from, int count) {
+        if (from + count > text.length()) {
+            return false;
+        }
+        for (int i = from; i < from + count; i++) {
+            if (Character.digit(text.charAt(i), 16) < 0) {
+                return false;
+            }
+        }
+        return true;
     }
 }

@@ -40,6 +40,7 @@ final class DownloadTask implements Runnable {
     private final DownloadFiles files;
     private final HttpClient client;
     private final Duration timeout;
+    private final Duration stallLimit;
     private final long quota;
     private final IntSupplier frequency;
     private final LibraryCallbacks library;
@@ -71,13 +72,15 @@ final class DownloadTask implements Runnable {
     }
 
     DownloadTask(String url, String checksum, boolean resume, DownloadFiles files, HttpClient client,
-            Duration timeout, long quota, IntSupplier frequency, LibraryCallbacks library, Consumer<DownloadTask> onFinished) {
+            Duration timeout, Duration stallLimit, long quota, IntSupplier frequency, LibraryCallbacks library,
+            Consumer<DownloadTask> onFinished) {
         this.url = url;
         this.checksum = checksum == null ? "" : checksum.trim();
         this.resume = resume;
         this.files = files;
         this.client = client;
         this.timeout = timeout;
+        this.stallLimit = stallLimit;
         this.quota = quota;
         this.frequency = frequency;
         this.library = library;
@@ -214,7 +217,7 @@ final class DownloadTask implements Runnable {
         long existing = DownloadFiles.sizeOrZero(partial);
         for (int attempt = 0;; attempt++) {
             HttpResponse<InputStream> response = client.send(request(existing), HttpResponse.BodyHandlers.ofInputStream());
-            try (InputStream stream = response.body()) {
+            try (InputStream stream = new StallGuard(response.body(), stallLimit)) {
                 body = stream;
                 int status = response.statusCode();
                 if (status == 416 && existing > 0 && attempt == 0) {

@@ -201,6 +201,27 @@ class DesktopContentProxyTest {
     }
 
     @Test
+    void aServerThatStopsSendingEndsAsANetworkFailureAndTheNextTryResumes() throws Exception {
+        server.serve(PACK, body, FaultyServer.Answer.stallAfter(40_000), FaultyServer.Answer.normal());
+        String url = server.url(PACK);
+        Properties quickStall = new Properties();
+        quickStall.setProperty(StallGuard.CONFIG_KEY, "0.3");
+        proxy.close();
+        proxy = proxyWith(quickStall);
+
+        assertEquals(5, downloadAndWait(url));
+        assertEquals(40_000, proxy.getDonwloadedSize(url), "the bytes before the stall are kept");
+
+        library = new RecordingLibrary();
+        proxy.close();
+        proxy = proxyWith(quickStall);
+        assertEquals(2, downloadAndWait(url));
+        assertEquals(List.of("", "bytes=40000-"), server.rangesAsked(PACK));
+        assertArrayEquals(body, Files.readAllBytes(Path.of(proxy.getFilePathFromUrl(url))));
+        server.release.countDown();
+    }
+
+    @Test
     void noProgressFollowsTheStoppedStateOfACancellation() throws Exception {
         server.serve(PACK, body);
         String url = server.url(PACK);
@@ -215,7 +236,8 @@ class DesktopContentProxyTest {
             return 0;
         };
         task.set(new DownloadTask(url, checksum, true, new DownloadFiles(data.resolve("downloads")),
-                HttpClient.newHttpClient(), Duration.ofSeconds(30), -1, cancelAfterTheFirstWrite, library,
+                HttpClient.newHttpClient(), Duration.ofSeconds(30), Duration.ofSeconds(30), -1,
+                cancelAfterTheFirstWrite, library,
                 finished -> {}));
 
         task.get().run();

@@ -82,6 +82,34 @@ class DesktopPatcherTest {
     }
 
     @Test
+    void aPatchFileWhoseServerStopsSendingEndsTheCycleWithALoggedFailure() throws Exception {
+        FaultyServer stalling = new FaultyServer();
+        try {
+            stalling.serve("/list_config.json", "{\"config\":[]}".getBytes(StandardCharsets.UTF_8));
+            stalling.serve("/files/words.json", new byte[100_000], FaultyServer.Answer.stallAfter(1_000));
+            String fileUrl = stalling.url("/files/words.json");
+            library.filesAnswer = list -> "[{\"url\":\"" + fileUrl + "\",\"checksum\":\"\"}]";
+            Properties values = new Properties();
+            values.setProperty("data.dir", data.toString());
+            values.setProperty("content.url", stalling.url("/"));
+            values.setProperty("headless", "true");
+            values.setProperty(StallGuard.CONFIG_KEY, "0.3");
+            patcher.close();
+            patcher = new DesktopPatcher(DesktopConfig.of(values), library);
+
+            patcher.initPatcher("cms", null);
+
+            library.patchCompleted.get(30, TimeUnit.SECONDS);
+            assertEquals(List.of("patchDownloadStatus 0 1", "patchDownloadStatus 1 1", "patchComplete"),
+                    library.delivered());
+            assertFalse(Files.exists(data.resolve("patch").resolve("files").resolve("words.json")));
+        } finally {
+            stalling.release.countDown();
+            stalling.close();
+        }
+    }
+
+    @Test
     void aCycleFetchesTheListAsksTheLibraryFetchesItsFilesAndCompletes() throws Exception {
         runCycle();
 

@@ -33,11 +33,27 @@ class DesktopPropertiesTest {
     }
 
     @ParameterizedTest
-    @ValueSource(strings = {"", "tab\there", "two\nlines", "back\\slash\\n", "\uD55C\uAE00 \u00e9", "end\t3"})
+    @ValueSource(strings = {"", "tab\there", "two\nlines", "back\\slash\\n", "\uD55C\uAE00 \u00e9", "end\t3",
+        "lone \uD800 high", "lone \uDC00 low", "reversed \uDE00\uD83D pair", "\uD83D\uDE00 pair", "text \\u0041 escape"})
     void awkwardKeysAndValuesSurviveARestart(String text) {
         new DesktopProperties(data).setString("key " + text, text);
 
         assertEquals(text, new DesktopProperties(data).getString("key " + text, "default"));
+    }
+
+    @Test
+    void temporariesLeftByAKilledSaveAreRemovedWhenTheStoreLoads() throws Exception {
+        new DesktopProperties(data).setInt("kept", 5);
+        for (String leftover : new String[] {"123.tmp", "abc.tmp", "9.tmp"}) {
+            Files.writeString(data.resolve("." + DesktopProperties.FILE_NAME + "." + leftover), "half a save");
+        }
+        Files.writeString(data.resolve("other.txt.1.tmp"), "not ours");
+
+        assertEquals(5, new DesktopProperties(data).getInt("kept", 0));
+        try (Stream<Path> files = Files.list(data)) {
+            assertEquals(java.util.List.of("other.txt.1.tmp", DesktopProperties.FILE_NAME),
+                    files.map(f -> f.getFileName().toString()).sorted().collect(java.util.stream.Collectors.toList()));
+        }
     }
 
     @Test

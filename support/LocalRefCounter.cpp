@@ -1,4 +1,4 @@
-#include "tests/jvm/harness/LocalRefCounter.h"
+#include "support/LocalRefCounter.h"
 
 #include <dlfcn.h>
 #include <jvmti.h>

@@ -1,6 +1,6 @@
-#include "tests/jvm/harness/JvmHarness.h"
+#include "support/JvmHarness.h"
 
-#include "tests/jvm/harness/LocalRefCounter.h"
+#include "support/LocalRefCounter.h"
 
 #include "desktop/JvmHost.h"
 
