@@ -1,6 +1,10 @@
 #include "desktop/EditionEnvironment.h"
 
-#include <fstream>
+#include <json/json.h>
+
+#include "base/JsonText.h"
+#include "desktop/TextFile.h"
+
 #include <sstream>
 
 namespace {
@@ -54,13 +58,18 @@ bool EditionEnvironment::forEdition(const std::string& edition, std::string& jso
 }
 
 bool EditionEnvironment::fromFile(const std::string& path, std::string& json, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the environment file " + path;
+    std::string text;
+    if (!TextFile::read(path, "environment file", text, error)) {
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    json = text.str();
+    // The app reads its settings from the members of one object; anything else would start it on defaults
+    // with nothing said.
+    Json::Value root;
+    std::string why;
+    if (!JsonText::read(text, root, &why) || !root.isObject()) {
+        error = "the environment file " + path + " is not a JSON object" + (why.empty() ? "" : ": " + why);
+        return false;
+    }
+    json = text;
     return true;
 }

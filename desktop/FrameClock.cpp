@@ -5,8 +5,9 @@
 
 #include "engine/platform/Clock.h"
 
-FrameClock::FrameClock(bool fixed, double frameInterval)
+FrameClock::FrameClock(bool fixed, double frameInterval, bool pacedWhenFixed)
     : _fixed(fixed),
+      _pacedWhenFixed(pacedWhenFixed),
       _interval(frameInterval),
       _startMicroseconds(glanport::Clock::nowMicroseconds()),
       _frameStartMicroseconds(_startMicroseconds),
@@ -43,7 +44,7 @@ double FrameClock::elapsedSeconds() const {
 }
 
 void FrameClock::pace() {
-    if (_fixed) {
+    if (_fixed && !_pacedWhenFixed) {
         return;
     }
     const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -54,6 +54,7 @@ bool JavaHost::bind(std::string& error) {
     _onFrame = method(_launcher, "onFrame", "(D)Z", missing);
     _shutdown = method(_launcher, "shutdown", "()V", missing);
     _calls = method(_launcher, "calls", "()[Ljava/lang/String;", missing);
+    _dataDirectory = method(_launcher, "dataDirectory", "()Ljava/lang/String;", missing);
     _answer = method(_launcher, "answer", "(Ljava/lang/String;[Ljava/lang/String;)Z", missing);
     _onSurfaceCreated = method(_renderer, "onSurfaceCreated", "(IILjava/lang/String;)V", missing);
     _onDrawFrame = method(_renderer, "onDrawFrame", "()V", missing);
@@ -137,6 +138,16 @@ bool JavaHost::onFrame(double dt) {
 void JavaHost::shutdown() {
     _jvm.env()->CallStaticVoidMethod(_launcher, _shutdown);
     check("shutting the services down");
+}
+
+std::string JavaHost::dataDirectory() {
+    auto directory = static_cast<jstring>(_jvm.env()->CallStaticObjectMethod(_launcher, _dataDirectory));
+    if (!check("asking for the data directory") || !directory) {
+        return "";
+    }
+    std::string path = utf8(directory);
+    _jvm.env()->DeleteLocalRef(directory);
+    return path;
 }
 
 std::optional<std::vector<std::string>> JavaHost::calls() {

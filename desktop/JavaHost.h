@@ -39,6 +39,8 @@ public:
     bool onFrame(double dt);
     void shutdown();
     std::optional<std::vector<std::string>> calls();
+    // Where the installed services keep their files; empty when they keep none.
+    std::string dataDirectory();
     bool answer(const std::string& kind, const std::vector<std::string>& values);
 
     bool onSurfaceCreated(int width, int height, const std::string& environmentJson);
@@ -72,6 +74,7 @@ private:
     jmethodID _onFrame = nullptr;
     jmethodID _shutdown = nullptr;
     jmethodID _calls = nullptr;
+    jmethodID _dataDirectory = nullptr;
     jmethodID _answer = nullptr;
     jmethodID _onSurfaceCreated = nullptr;
     jmethodID _onDrawFrame = nullptr;

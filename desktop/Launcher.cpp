@@ -38,7 +38,9 @@ namespace {
 
 constexpr const char* kTag = "Launcher";
 constexpr const char* kHostCallsFile = "host-calls.txt";
-// The build generates the bundled content service's files beside host.jar, and an install keeps them there.
+// The bundled content service's files: the lessons' catalogue and media packs in the resource pack's
+// "content" directory; failing that, the small test content the build generates beside host.jar (an install
+// keeps both where they are).
 constexpr const char* kContentDir = "content";
 constexpr const char* kContentCatalogue = "list_config.json";
 constexpr int kKeyCodeBack = 4;
@@ -97,7 +99,14 @@ bool isDirectory(const std::string& path) {
 void chooseResourceRoot(const std::string& here) {
     const char* chosen = std::getenv(glanport::FileUtils::kResourceRootVariable);
     if (chosen && chosen[0]) {
-        glanport::log(LogPriority::Info, kTag, "resources from %s", chosen);
+        if (isDirectory(chosen)) {
+            glanport::log(LogPriority::Info, kTag, "resources from %s", chosen);
+        } else {
+            // Said once here: every file the app then asks for would be missing for this one reason.
+            glanport::log(LogPriority::Warn, kTag,
+                          "the resource root %s=%s is not a directory; no resource will be found",
+                          glanport::FileUtils::kResourceRootVariable, chosen);
+        }
         return;
     }
     for (const std::string& candidate : {here + "/../../assets", here + "/../share/phonics/assets"}) {
@@ -173,14 +182,35 @@ int Launcher::run() {
     if (!openSurface()) {
         return kRunFailed;
     }
-    _clock =
-        std::make_unique<FrameClock>(_options.headless && !_options.realtime, LaunchOptions::kFrameInterval);
+    _clock = std::make_unique<FrameClock>(_options.headless && !_options.realtime,
+                                          LaunchOptions::kFrameInterval, runsUntilStopped());
+    sayHowTheRunEnds();
     glanport::Device::setDPI(_options.device.dpi);
     glanport::AudioEngine::getInstance()->initDefault(_options.headless);
     if (const int code = startHost(); code != kSuccess) {
         return code;
     }
     return finish(runFrames());
+}
+
+// Only a headless run with neither --frames nor a script goes on until it is stopped.
+bool Launcher::runsUntilStopped() const {
+    return _options.headless && _options.frames == 0 && _options.scriptPath.empty();
+}
+
+void Launcher::sayHowTheRunEnds() const {
+    if (_scriptHasNoSteps) {
+        glanport::log(LogPriority::Info, kTag, "%s has no steps; the run ends after its first frame",
+                      _options.scriptPath.c_str());
+    }
+    if (ScriptParser::takesScreenshots(_steps)) {
+        glanport::log(LogPriority::Info, kTag, "screenshots go to %s", outputPath("").c_str());
+    }
+    if (runsUntilStopped()) {
+        glanport::log(LogPriority::Info, kTag,
+                      "headless: drawing off screen at 60 frames a second until stopped with Ctrl+C "
+                      "(--frames N ends the run after N frames)");
+    }
 }
 
 // Everything the user gave is checked before anything starts, so bad input costs no window or VM.
@@ -207,6 +237,7 @@ int Launcher::prepareInputs() {
             glanport::log(LogPriority::Error, kTag, "%s: %s", _options.scriptPath.c_str(), error.c_str());
             return kBadInput;
         }
+        _scriptHasNoSteps = _steps.empty();
     }
     if (!_options.outDir.empty() && !makeDirectories(_options.outDir)) {
         glanport::log(LogPriority::Error, kTag, "cannot create the output directory %s",
@@ -268,9 +299,13 @@ bool Launcher::resolveHostPaths(std::string& error) {
         return false;
     }
     chooseResourceRoot(here);
-    const std::string content = directoryOf(_hostJar) + "/" + kContentDir;
-    if (isFile(content + "/" + kContentCatalogue)) {
-        _contentDir = realPath(content);
+    const std::string packContent = glanport::FileUtils::getInstance()->getResourceRoot() + kContentDir;
+    const std::string testContent = directoryOf(_hostJar) + "/" + kContentDir;
+    for (const std::string& content : {packContent, testContent}) {
+        if (isFile(content + "/" + kContentCatalogue)) {
+            _contentDir = realPath(content);
+            break;
+        }
     }
     _libraryPath = linkedLibraryPath();
     if (_libraryPath.empty()) {
@@ -302,6 +337,18 @@ bool Launcher::openSurface() {
     return true;
 }
 
+// The engine's own files (stored settings, the child's face photos) live with the services' data, so a run
+// with --data-dir keeps all of the app's data in the folder the user chose and nothing elsewhere.
+void Launcher::keepEngineFilesWithTheServices() {
+    const std::string dataDir = _host->dataDirectory();
+    if (dataDir.empty()) {
+        return;
+    }
+    glanport::FileUtils::getInstance()->setWritablePath(dataDir);
+    glanport::log(LogPriority::Info, kTag, "app files in %s",
+                  glanport::FileUtils::getInstance()->getWritablePath().c_str());
+}
+
 int Launcher::startHost() {
     std::string error;
     _jvm = JvmHost::start(JvmOptions{_hostJar, {}, nullptr}, error);
@@ -320,6 +367,7 @@ int Launcher::startHost() {
         return kBadInput;
     }
     glanport::log(LogPriority::Info, kTag, "host services: %s", _services.c_str());
+    keepEngineFilesWithTheServices();
     if (!_jvm->loadLibrary(_libraryPath, true, error)) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kRunFailed;
@@ -347,6 +395,10 @@ int Launcher::runFrames() {
             break;
         }
         if (_options.frames == 0 && _script && _script->finished()) {
+            break;
+        }
+        // A script of comments only has nothing to wait for: it ends the run as a finished script would.
+        if (_options.frames == 0 && _scriptHasNoSteps && frame >= 1) {
             break;
         }
         ++frame;

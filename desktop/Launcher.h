@@ -51,6 +51,9 @@ private:
     bool chooseServices(std::string& error);
     bool openSurface();
     int startHost();
+    void keepEngineFilesWithTheServices();
+    bool runsUntilStopped() const;
+    void sayHowTheRunEnds() const;
     int runFrames();
     bool drawFrame(int frame);
     void loseContext(int frame);
@@ -62,6 +65,7 @@ private:
     LaunchOptions _options;
     std::string _environmentJson;
     std::vector<ScriptStep> _steps;
+    bool _scriptHasNoSteps = false;
     std::string _hostJar;
     std::string _libraryPath;
     // Empty when no bundled content was built beside host.jar.

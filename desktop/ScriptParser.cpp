@@ -1,5 +1,7 @@
 #include "desktop/ScriptParser.h"
 
+#include "desktop/TextFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -100,15 +102,17 @@ bool isHostMethod(const std::string& name) {
 
 }  // namespace
 
+bool ScriptParser::takesScreenshots(const std::vector<ScriptStep>& steps) {
+    return std::any_of(steps.begin(), steps.end(),
+                       [](const ScriptStep& step) { return step.kind == ScriptStep::Kind::Screenshot; });
+}
+
 bool ScriptParser::parseFile(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
+    std::string text;
+    if (!TextFile::read(path, "script", text, error)) {
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), steps, error);
+    return parse(text, steps, error);
 }
 
 bool ScriptParser::parse(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
@@ -116,12 +120,19 @@ bool ScriptParser::parse(const std::string& text, std::vector<ScriptStep>& steps
     _steps = &parsed;
     _fingersDown.clear();
     _inBackground = false;
-    std::istringstream lines(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0;
+    std::istringstream lines(marked ? text.substr(byteOrderMark.size()) : text);
     std::string line;
     std::map<std::string, int> screenshotLines;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::vector<std::string> words;
         std::string why;
+        if (line.find('\0') != std::string::npos) {
+            error = "line " + std::to_string(number) + ": holds a NUL byte (is this a text file?)";
+            return false;
+        }
         if (!splitWords(line, words, why) || (!words.empty() && !parseLine(words, number, why))) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
@@ -232,13 +243,14 @@ bool ScriptParser::parsePoint(const std::string& word, float& x, float& y, std::
         if (!parseDecimal(part, number)) {
             return false;
         }
-        // A decimal point makes a fraction of the frame; a whole number is a pixel.
+        // A decimal point makes a fraction of the frame; a whole number is a pixel. The far edge (the pixel
+        // numbered `side`, the fraction 1.0) is just outside the frame, like any point beyond it.
         if (part.find('.') != std::string::npos) {
-            if (number > 1.0) {
+            if (number >= 1.0) {
                 return false;
             }
             number *= side;
-        } else if (number > side) {
+        } else if (number >= side) {
             return false;
         }
         value = static_cast<float>(number);

@@ -17,6 +17,7 @@ public:
     bool parseFile(const std::string& path, std::vector<ScriptStep>& steps, std::string& error);
 
     static bool usesHostCallLog(const std::vector<ScriptStep>& steps, int& firstLine);
+    static bool takesScreenshots(const std::vector<ScriptStep>& steps);
 
 private:
     bool parseLine(const std::vector<std::string>& words, int line, std::string& why);

@@ -47,8 +47,16 @@ void AppStartup::install() {
     // The engine first: GL view, frame loop, touches and keys go to the director.
     DirectorHooks::install(factory.firstInit(), events);
     installRendererContextHooks(factory);
-    // Then the app on top: it is created on the first surface and owns the background and foreground steps.
+    // Then the app on top: it is created on the first surface and adds its background and foreground steps
+    // to the engine's. The engine's resume restarts the frame clock; without it the first frame after a long
+    // time away would carry all of it as its time step, and every running animation would jump to its end.
     factory.setCreator(&createApplication);
-    events.pause = &pauseApplication;
-    events.resume = &resumeApplication;
+    events.pause = [enginePause = events.pause] {
+        enginePause();
+        pauseApplication();
+    };
+    events.resume = [engineResume = events.resume] {
+        engineResume();
+        resumeApplication();
+    };
 }

@@ -15,6 +15,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/input/TouchEnable.h"
+#include "engine/layer/LayerColor.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -179,10 +180,10 @@ void LocalUtil::showPopup(Node* host, Node* content, bool center, PopupAnimation
     item.host = host;
     item.disabled = ZelkUtil::switchOffAllTouchEnable(host, false, nullptr);
 
-    glanport::Layer* layer = glanport::Layer::create();
-    layer->setColor(glanport::Color3B::black());
-    layer->setOpacity(0);
-    layer->setContentSize(Director::getInstance()->getWinSize());
+    // A colour layer, so the black is drawn: the plain layer takes colour and opacity but draws nothing.
+    const glanport::Size window = Director::getInstance()->getWinSize();
+    glanport::LayerColor* layer =
+        glanport::LayerColor::create(glanport::Color4B(0, 0, 0, 0), window.width, window.height);
     // The command scene's touch search stops here, so nothing behind the popup can be hit.
     layer->addTagStr(ZelkScene::kTagTouchable);
     if (center) {

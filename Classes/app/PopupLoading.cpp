@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "engine/layer/LayerColor.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/NodeCreate.h"
 #include "framework/ZelkUtil.h"
 
@@ -14,11 +14,10 @@ PopupLoading* PopupLoading::create() {
 
 void PopupLoading::onEnter() {
     ZelkPopupScene::onEnter();
-    glanport::Layer* dim = glanport::Layer::create();
-    dim->setColor(glanport::Color3B::black());
-    dim->setOpacity(kDimOpacity);
-    dim->setContentSize(glanport::Director::getInstance()->getWinSize());
-    addChild(dim);
+    // A colour layer, so the dimming is drawn: the plain layer takes colour and opacity but draws nothing.
+    const glanport::Size window = glanport::Director::getInstance()->getWinSize();
+    addChild(
+        glanport::LayerColor::create(glanport::Color4B(0, 0, 0, kDimOpacity), window.width, window.height));
     addLoadingLayout();
 }
 

@@ -41,7 +41,7 @@ void AudioEngine::initDefault(bool headless) {
     std::string reason;
     std::unique_ptr<AudioBackend> device = SdlMixerAudioBackend::open(reason);
     if (!device) {
-        log(LogPriority::Warn, kTag, "no audio device (%s); continuing without sound", reason.c_str());
+        log(LogPriority::Warn, kTag, "sound is off: no audio device (%s)", reason.c_str());
         device = std::make_unique<SilentAudioBackend>();
     }
     useBackend(std::move(device));

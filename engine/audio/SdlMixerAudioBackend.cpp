@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "base/Log.h"
 
@@ -38,9 +42,34 @@ Mix_Chunk* decodeChunk(const std::string& path, std::string& reason) {
     return chunk;
 }
 
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+// Probing for a device where there is none (a virtual display, a container) makes the sound libraries print
+// their own errors by the dozen; without a sound card or a sound server there is nothing to find. A driver
+// the user names is always tried.
+bool soundOutputMayExist() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver && driver[0]) {
+        return true;
+    }
+    const char* pulseServer = std::getenv("PULSE_SERVER");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeDir = runtime ? runtime : "";
+    return pathExists("/dev/snd") || (pulseServer && pulseServer[0]) ||
+           (!runtimeDir.empty() &&
+            (pathExists(runtimeDir + "/pulse/native") || pathExists(runtimeDir + "/pipewire-0")));
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string& reason) {
+    if (!soundOutputMayExist()) {
+        reason = "no sound card and no sound server";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return nullptr;

@@ -21,12 +21,12 @@ std::string failure(const std::string& text) {
 }
 
 TEST(ScriptParser, FractionsBecomeFramePixelsAndWholeNumbersStayPixels) {
-    const auto steps = parsed("press 0.25,0.5\nmove 400,300\nrelease 1.0,0.0\n");
+    const auto steps = parsed("press 0.25,0.5\nmove 400,300\nrelease 0.75,0.0\n");
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_FLOAT_EQ(steps[0].x, 200);
     EXPECT_FLOAT_EQ(steps[0].y, 300);
     EXPECT_FLOAT_EQ(steps[1].x, 400);
-    EXPECT_FLOAT_EQ(steps[2].x, 800);
+    EXPECT_FLOAT_EQ(steps[2].x, 600);
     EXPECT_FLOAT_EQ(steps[2].y, 0);
 }
 
@@ -103,6 +103,25 @@ void PrintTo(const BadLine& bad, std::ostream* out) {
 
 class ScriptParserBadLine : public ::testing::TestWithParam<BadLine> {};
 
+TEST(ScriptParser, AByteOrderMarkBeforeTheFirstLineIsSkippedAndANulByteIsReported) {
+    ScriptParser parser(800, 600);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(parser.parse("\xEF\xBB\xBFwait 2\n", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 1u);
+
+    EXPECT_FALSE(parser.parse(std::string("wait 1\ntap 1,1\0 junk\n", 22), steps, error));
+    EXPECT_EQ(error, "line 2: holds a NUL byte (is this a text file?)");
+}
+
+TEST(ScriptParser, ADirectoryIsNoScript) {
+    ScriptParser parser(800, 600);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(parser.parseFile("/tmp", steps, error));
+    EXPECT_EQ(error, "the script /tmp is a directory, not a file");
+}
+
 TEST_P(ScriptParserBadLine, IsReportedWithItsLineNumber) {
     EXPECT_EQ(failure(GetParam().script), GetParam().error);
 }
@@ -118,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "like 0.5,0.5)"},
         BadLine{"\n\ntap 801,10",
                 "line 3: \"801,10\" is not a point of the 800x600 frame (pixels like 120,300 or fractions "
+                "like 0.5,0.5)"},
+        BadLine{"tap 800,10",
+                "line 1: \"800,10\" is not a point of the 800x600 frame (pixels like 120,300 or fractions "
+                "like 0.5,0.5)"},
+        BadLine{"tap 0.5,1.0",
+                "line 1: \"0.5,1.0\" is not a point of the 800x600 frame (pixels like 120,300 or fractions "
                 "like 0.5,0.5)"},
         BadLine{"tap 10",
                 "line 1: \"10\" is not a point of the 800x600 frame (pixels like 120,300 or fractions like "

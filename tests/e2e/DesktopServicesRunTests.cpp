@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -78,6 +81,34 @@ TEST(DesktopRun, KeepsTheAppsPropertiesInTheDataDirectoryForTheNextRun) {
     EXPECT_EQ(readFile(data + kPropertiesFile),
               propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue", "i\twidthLetterBox\t240",
                               "i\twidthOrigin\t2400"}));
+}
+
+std::vector<std::string> entriesOf(const std::string& directory) {
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(directory.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The user's own data folders are somewhere else entirely: a run with --data-dir must leave them untouched,
+// the engine's stored settings and the child's photos included.
+TEST(DesktopRun, KeepsAllOfTheAppsDataInTheDataDirectory) {
+    const std::string data = LauncherRun::makeTempDir();
+    const std::string home = LauncherRun::makeTempDir();
+    ASSERT_FALSE(data.empty() || home.empty());
+    const LauncherResult result = LauncherRun::run(
+        desktopRun(data, {"--frames", "5"}), "", {"env", "HOME=" + home, "XDG_DATA_HOME=" + home + "/share"});
+    ASSERT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: app files in " + data + "/\n")) << result.log;
+    EXPECT_EQ(entriesOf(home), std::vector<std::string>{}) << result.log;
 }
 
 struct ServicesCase {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
 
 #include "engine/image/Image.h"
 #include "tests/e2e/LauncherRun.h"
@@ -164,14 +166,56 @@ TEST_P(LauncherBadOptions, ExitWithStatus2AndAMessage) {
     EXPECT_FALSE(result.logged("nativeInit")) << result.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, LauncherBadOptions,
-                         ::testing::Values(std::vector<std::string>{"--size", "0x0"},
-                                           std::vector<std::string>{"--edition", "nowhere"},
-                                           std::vector<std::string>{"--env", "/nonexistent/env.json"},
-                                           std::vector<std::string>{"--script", "/nonexistent/script.txt"},
-                                           std::vector<std::string>{"--host-jar", "/nonexistent/host.jar"},
-                                           std::vector<std::string>{"--library",
-                                                                    "/nonexistent/libphonics.so"}));
+INSTANTIATE_TEST_SUITE_P(
+    Options, LauncherBadOptions,
+    ::testing::Values(std::vector<std::string>{"--size", "0x0"},
+                      std::vector<std::string>{"--edition", "nowhere"},
+                      std::vector<std::string>{"--env", "/nonexistent/env.json"},
+                      std::vector<std::string>{"--script", "/nonexistent/script.txt"},
+                      std::vector<std::string>{"--script", "/tmp"}, std::vector<std::string>{"--env", "/tmp"},
+                      std::vector<std::string>{"--env", "/proc/version"},
+                      std::vector<std::string>{"--host-jar", "/nonexistent/host.jar"},
+                      std::vector<std::string>{"--library", "/nonexistent/libphonics.so"}));
+
+TEST(Launcher, AnEnvironmentThatIsNotAJsonObjectIsRefused) {
+    const std::string folder = LauncherRun::makeTempDir();
+    ASSERT_FALSE(folder.empty());
+    std::ofstream(folder + "/env.json") << "[\"publishstore\", \"googlemarket\"]";
+    const LauncherResult result = LauncherRun::run(headless({"--env", folder + "/env.json"}));
+    EXPECT_EQ(result.exitCode, 2) << result.log;
+    EXPECT_TRUE(result.logged("is not a JSON object")) << result.log;
+}
+
+TEST(Launcher, AScriptWithNoStepsEndsTheRunAfterItsFirstFrame) {
+    const LauncherResult result =
+        LauncherRun::run(headless({}), "# nothing to do yet\n\n   # still nothing\n");
+    EXPECT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("has no steps; the run ends after its first frame")) << result.log;
+    EXPECT_TRUE(result.logged("frames drawn: 1;")) << result.log;
+}
+
+// A run without --frames or a script goes on until stopped; it keeps the app's time with the wall clock, so
+// in two seconds it draws about 120 frames, not the thousands an unpaced loop would.
+TEST(Launcher, AnEndlessHeadlessRunSaysHowToStopItAndKeepsRealTime) {
+    const LauncherResult result =
+        LauncherRun::run(headless({}), "", {"timeout", "--preserve-status", "-s", "INT", "2"});
+    EXPECT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_TRUE(result.logged("until stopped with Ctrl+C")) << result.log;
+    std::smatch drawn;
+    ASSERT_TRUE(std::regex_search(result.log, drawn, std::regex("frames drawn: ([0-9]+);"))) << result.log;
+    EXPECT_LT(std::stoi(drawn[1].str()), 600) << result.log;
+}
+
+TEST(Launcher, AMissingResourceRootIsNamedOnce) {
+    const LauncherResult result = LauncherRun::run(headless({"--frames", "2"}), "",
+                                                   {"env", "GLANPORT_RESOURCE_ROOT=/nonexistent/pack"});
+    EXPECT_EQ(result.exitCode, 0) << result.log;
+    const std::string warning =
+        "the resource root GLANPORT_RESOURCE_ROOT=/nonexistent/pack is not a directory";
+    const size_t first = result.log.find(warning);
+    ASSERT_NE(first, std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find(warning, first + 1), std::string::npos) << result.log;
+}
 
 TEST(Launcher, HelpListsTheOptions) {
     const LauncherResult result = LauncherRun::run({"--help"});

@@ -21,6 +21,7 @@ public final class Launcher {
     private static DesktopServices desktopServices;
     private static LocalContentServer contentServer;
     private static volatile boolean endRequested;
+    private static String dataDirectory = "";
     private static String installed = "";
     private static ScriptedAnswers answers;
 
@@ -44,6 +45,9 @@ public final class Launcher {
         } else {
             DesktopLog.warn(TAG, "no services called \"" + choice + "\"");
             return null;
+        }
+        if (!choice.equals(DESKTOP)) {
+            dataDirectory = "";
         }
         installed = choice;
         endRequested = false;
@@ -73,6 +77,11 @@ public final class Launcher {
             contentServer.stop();
             contentServer = null;
         }
+    }
+
+    /** Where the desktop services keep their files, so the engine's own files go there too; "" for the others. */
+    public static String dataDirectory() {
+        return dataDirectory;
     }
 
     /** Every host call so far as the recording services describe it; null when they are not installed. */
@@ -119,6 +128,7 @@ public final class Launcher {
         DesktopLog.info(TAG, "data directory " + config.dataDir() + ", content service "
                 + (config.contentBase().isEmpty() ? "none" : config.contentBase()));
         desktopServices = DesktopServices.install(config);
+        dataDirectory = config.dataDir().toString();
         // Ending the app is the launcher's frame loop's business; the library asks on the engine thread.
         desktopServices.utils().setTerminateHandler(() -> endRequested = true);
         return true;
