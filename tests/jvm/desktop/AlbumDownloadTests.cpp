@@ -59,6 +59,12 @@ const std::string& contentUrl() {
     return url;
 }
 
+// The lessons' catalogue and packs of the resource pack, which a normal run serves.
+const std::string& lessonContentUrl() {
+    static const std::string url = jvmtest::DesktopHost::startContentServer(PHONICS_PACK_CONTENT_DIR);
+    return url;
+}
+
 struct StateListener : OnAlbumDownloadStateListener {
     void onAlbumDownloadState(int albumId, uint64_t, uint64_t,
                               KivGameContentProxyHandler::DownloadState state) override {
@@ -205,6 +211,58 @@ TEST_F(AlbumDownloadTest, PackWithAWrongChecksumIsNotTakenAndTheOtherStillIs) {
     data()->parseData(servedCatalogue(1));
     EXPECT_FALSE(data()->getAlbumData(1)->isDownloaded());
     EXPECT_TRUE(data()->getAlbumData(2)->isDownloaded());
+}
+
+// The host set up as a normal run of the launcher sets it up: serving the resource pack's content.
+class LessonContentTest : public AlbumDownloadTest {
+protected:
+    void SetUp() override {
+        AlbumDownloadTest::SetUp();
+        jvmtest::DesktopHost::install(_dataDir.string(), lessonContentUrl());
+    }
+};
+
+// What the patcher hands the app on a normal run: every language lists the 24 lessons with their packs, and
+// each pack downloads and verifies against the catalogue's size and checksum.
+TEST_F(LessonContentTest, TheLessonCatalogueListsEveryLessonInEveryLanguageAndItsPacksVerify) {
+    const std::string served = KivGamePatcher::sharedInstance()->getTextDataFromUrl(
+        (lessonContentUrl() + "/list_config.json").c_str());
+    ASSERT_FALSE(served.empty()) << "no catalogue in " << PHONICS_PACK_CONTENT_DIR << " (./dev assets)";
+    std::vector<int> lessons;
+    for (int id = 1; id <= 24; ++id) {
+        lessons.push_back(id);
+    }
+    for (const std::string lang : {"en", "ko", "ja", "zh", "es"}) {
+        SCOPED_TRACE(lang);
+        data()->setSelectedLocaleSource([lang] { return lang; });
+        data()->parseData(served);
+        ASSERT_EQ(data()->getAlbumIds(), lessons);
+        for (int id : lessons) {
+            const WebData* web = data()->getAlbumData(id)->getWebData();
+            ASSERT_NE(web, nullptr) << id;
+            EXPECT_EQ(web->getUrl().rfind(lessonContentUrl() + "/albums/", 0), 0u) << web->getUrl();
+            const fs::path pack =
+                fs::path(PHONICS_PACK_CONTENT_DIR) / web->getUrl().substr(lessonContentUrl().size() + 1);
+            EXPECT_EQ(web->getSize(), static_cast<int>(fs::file_size(pack))) << pack;
+            EXPECT_EQ(web->getChecksum().size(), 32u) << id;
+        }
+    }
+    data()->setSelectedLocaleSource([] { return std::string("ko"); });
+    data()->parseData(served);
+    data()->startDownloadQueue(5);
+    EXPECT_EQ(data()->getCurrentDownloadAlbumID(), 5);
+    ASSERT_TRUE(runUntilTheQueueFinishes());
+    for (int id : lessons) {
+        const AlbumData* album = data()->getAlbumData(id);
+        EXPECT_TRUE(album->isDownloaded()) << id;
+        EXPECT_EQ(_listener.finalStates[id], std::vector<int>{2}) << id;
+        EXPECT_TRUE(
+            strutil::equalsIgnoreCase(KivGameProperty::sharedInstance()->getString(
+                                          strutil::format("calced_npk_checksum_%d_ko", id).c_str(), ""),
+                                      album->getWebData()->getChecksum()))
+            << id;
+    }
+    EXPECT_FALSE(data()->hasDownloadableItems());
 }
 
 }  // namespace

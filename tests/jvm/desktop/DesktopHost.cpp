@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "support/JvmHarness.h"
 
@@ -10,7 +11,8 @@ namespace jvmtest {
 namespace {
 
 jobject g_services = nullptr;
-jobject g_server = nullptr;
+// One server per served directory, each for the rest of the process.
+std::map<std::string, jobject> g_servers;
 
 // A failing set-up call means no test of this executable can run.
 void checked(const char* what) {
@@ -93,19 +95,20 @@ jobject configOf(const std::string& dataDir, const std::string& contentUrl) {
 std::string DesktopHost::startContentServer(const std::string& contentDir) {
     JNIEnv* e = env();
     jclass serverClass = findClass("wimblet/desktop/LocalContentServer");
-    if (!g_server) {
+    jobject& running = g_servers[contentDir];
+    if (!running) {
         jmethodID start = e->GetStaticMethodID(serverClass, "start",
                                                "(Ljava/nio/file/Path;I)Lwimblet/desktop/LocalContentServer;");
         checked("LocalContentServer.start");
         jobject root = pathOf(contentDir);
         jobject server = e->CallStaticObjectMethod(serverClass, start, root, 0);
         checked("LocalContentServer.start");
-        g_server = e->NewGlobalRef(server);
+        running = e->NewGlobalRef(server);
         e->DeleteLocalRef(server);
         e->DeleteLocalRef(root);
     }
     jmethodID baseUrl = e->GetMethodID(serverClass, "baseUrl", "()Ljava/lang/String;");
-    auto base = static_cast<jstring>(e->CallObjectMethod(g_server, baseUrl));
+    auto base = static_cast<jstring>(e->CallObjectMethod(running, baseUrl));
     checked("LocalContentServer.baseUrl");
     std::string result = textOf(base);
     e->DeleteLocalRef(base);

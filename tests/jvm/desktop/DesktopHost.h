@@ -12,7 +12,8 @@ namespace jvmtest {
 
 class DesktopHost {
 public:
-    // Serves `contentDir` on 127.0.0.1 at an ephemeral port until the process ends; answers the base address.
+    // Serves `contentDir` on 127.0.0.1 at an ephemeral port until the process ends (one server per
+    // directory); answers the base address.
     static std::string startContentServer(const std::string& contentDir);
 
     // Installs every desktop service over whatever was installed, keeping its files in `dataDir` and fetching
