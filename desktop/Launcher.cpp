@@ -25,6 +25,7 @@
 #include "desktop/ScriptRunner.h"
 #include "desktop/SdlGLContext.h"
 #include "desktop/SdlInput.h"
+#include "desktop/media/LauncherMedia.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -361,6 +362,12 @@ int Launcher::startHost() {
         glanport::log(LogPriority::Error, kTag, "%s: %s", _hostJar.c_str(), error.c_str());
         return kBadInput;
     }
+    // Before the services are installed, so the desktop player and camera find the launcher's media.
+    _media = std::make_unique<LauncherMedia>(_options.headless);
+    if (!_media->registerNatives(_jvm->env(), error)) {
+        glanport::log(LogPriority::Warn, kTag, "%s: videos and the camera show no pictures", error.c_str());
+        _media.reset();
+    }
     const HostSetup setup{_services, _options.device, _options.headless, _options.dataDir, _contentDir};
     if (!_host->installServices(setup)) {
         glanport::log(LogPriority::Error, kTag, "the %s services cannot be installed", _services.c_str());
@@ -381,7 +388,26 @@ int Launcher::startHost() {
                                  _environmentJson)) {
         return kRunFailed;
     }
+    attachMedia();
     return kSuccess;
+}
+
+void Launcher::attachMedia() {
+    if (_media) {
+        _media->attach(glanport::Director::getInstance()->getRenderer(), &surface());
+    }
+}
+
+// The renderer clears the screen before its scene, so the media go under its scene through its underlay;
+// a library that draws without the engine's renderer gets them here, after the launcher's own clear.
+void Launcher::drawMediaWithoutRenderer() {
+    if (!_media || _media->drawsUnderRenderer()) {
+        return;
+    }
+    attachMedia();
+    if (!_media->drawsUnderRenderer()) {
+        _media->drawUnderlay(surface().getWidthInPixels(), surface().getHeightInPixels());
+    }
 }
 
 int Launcher::runFrames() {
@@ -445,10 +471,14 @@ bool Launcher::drawFrame(int frame) {
         glViewport(0, 0, surface().getWidthInPixels(), surface().getHeightInPixels());
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        drawMediaWithoutRenderer();
     }
     if (!_host->onDrawFrame()) {
         glanport::log(LogPriority::Error, kTag, "frame %d failed", frame);
         return false;
+    }
+    if (_media) {
+        _media->advance(_clock->lastFrameSeconds());
     }
     if (!_host->onFrame(_clock->lastFrameSeconds())) {
         glanport::log(LogPriority::Info, kTag, "the app asked the host to end it at frame %d", frame);
@@ -465,6 +495,9 @@ bool Launcher::drawFrame(int frame) {
 void Launcher::loseContext(int frame) {
     glanport::log(LogPriority::Info, kTag, "GL context lost before frame %d; making a new one", frame);
     bool recreated = false;
+    if (_media) {
+        _media->onContextLost();
+    }
     if (_headless) {
         const int width = _headless->getWidthInPixels();
         const int height = _headless->getHeightInPixels();
@@ -484,6 +517,7 @@ void Launcher::loseContext(int frame) {
                                  _environmentJson)) {
         _failed = true;
     }
+    attachMedia();
 }
 
 int Launcher::finish(int code) {
@@ -491,6 +525,7 @@ int Launcher::finish(int code) {
         writeHostCalls();
         _host->shutdown();
     }
+    _media.reset();
     _script.reset();
     _host.reset();
     // DestroyJavaVM waits for the host's other threads; the library stays loaded, as on a device.

@@ -13,6 +13,7 @@
 class FrameClock;
 class JavaHost;
 class JvmHost;
+class LauncherMedia;
 class ScriptRunner;
 class SdlGLContext;
 class SdlInput;
@@ -57,6 +58,8 @@ private:
     int runFrames();
     bool drawFrame(int frame);
     void loseContext(int frame);
+    void attachMedia();
+    void drawMediaWithoutRenderer();
     int finish(int code);
     void writeHostCalls();
     glanport::GLContextProvider& surface() const;
@@ -74,6 +77,9 @@ private:
     std::unique_ptr<glanport::HeadlessGLContext> _headless;
     std::unique_ptr<SdlGLContext> _window;
     std::unique_ptr<SdlInput> _input;
+    // The host's video player and camera pictures, drawn under the scene; after the surfaces, so it goes
+    // while their context still lives.
+    std::unique_ptr<LauncherMedia> _media;
     std::unique_ptr<FrameClock> _clock;
     std::unique_ptr<JvmHost> _jvm;
     std::unique_ptr<JavaHost> _host;

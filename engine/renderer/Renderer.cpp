@@ -94,6 +94,7 @@ void Renderer::drawFrame(Node* scene, GLView* view) {
     _batch.resetDrawCallCount();
     _stateCache.bindFramebuffer(getScreenFramebuffer());
     clearScreen();
+    drawUnderlay();
     applyViewport(view);
     const Size designSize = view ? view->getDesignResolutionSize()
                                  : Size(static_cast<float>(_provider->getWidthInPixels()),
@@ -118,6 +119,23 @@ void Renderer::clearScreen() {
     _stateCache.setStencilWriteMask(~0u);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::drawUnderlay() {
+    if (!_underlay) {
+        return;
+    }
+    _stateCache.flushPendingDrawing();
+    if (_underlay()) {
+        // Nothing the underlay left may be assumed: the scene starts from the state a frame starts in.
+        _stateCache.invalidate();
+        _stateCache.bindFramebuffer(getScreenFramebuffer());
+        _stateCache.setScissorTestEnabled(false);
+        _stateCache.setStencilTestEnabled(false);
+        _stateCache.setDepthMask(true);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        restoreGLDefaults();
+    }
 }
 
 void Renderer::applyViewport(GLView* view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     // scene's visit, and the batch flushed. Without a view the whole surface is the design area.
     void drawFrame(Node* scene, GLView* view);
     void setClearColor(const Color4F& color) { _clearColor = color; }
+    // A host's own picture under the scene (a video or a camera preview behind the app's controls, as a
+    // phone lays its media views under a translucent GL surface): called every frame right after the
+    // clear, with the screen framebuffer bound, before the viewport is set and the scene drawn. It may
+    // change any GL state; it answers true when it did, and the renderer then forgets what it knew.
+    void setUnderlay(std::function<bool()> drawUnderlay) { _underlay = std::move(drawUnderlay); }
     // Draw calls of the last frame drawn (or since it, when drawing happened outside a frame).
     unsigned getDrawCallCount() const { return _batch.getDrawCallCount(); }
 
@@ -92,6 +98,7 @@ private:
     bool init();
     void applyViewport(GLView* view);
     void clearScreen();
+    void drawUnderlay();
 
     GLContextProvider* _provider;
     GLStateCache _stateCache;
@@ -99,6 +106,7 @@ private:
     TextureCache _textures;
     QuadBatch _batch;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::function<bool()> _underlay;
     // Frame pixels per design point and where the design area starts, from the last frame's view.
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;

@@ -12,6 +12,8 @@ mangle() {
     sed -e 's/_/_1/g' -e 's/\$/_00024/g' -e 's/\./_/g' -e 's/^/Java_/'
 }
 
+# The desktop services' natives are the launcher's own (bound with RegisterNatives), not the library's.
+launcherNatives=Java_wimblet_desktop_
 classes=$("$jarTool" tf "$hostJar" | sed -n 's/\.class$//p' | tr / .)
 # javap -p prints "... class wimblet.Foo {" then one member a line, e.g. "  static native void nativeX(int);".
 declared=$("$javap" -p -cp "$hostJar" $classes | awk '
@@ -23,7 +25,7 @@ declared=$("$javap" -p -cp "$hostJar" $classes | awk '
     / static / && / native / {
         match($0, /[A-Za-z0-9_$]+\(/)
         print owner "." substr($0, RSTART, RLENGTH - 1)
-    }' | mangle | sort -u)
+    }' | mangle | grep -v "^$launcherNatives" | sort -u)
 exported=$(nm -D --defined-only "$library" | awk '$3 ~ /^Java_/ { print $3 }' | sort -u)
 
 if [ -z "$declared" ]; then

@@ -230,3 +230,31 @@ INSTANTIATE_TEST_SUITE_P(Directions, GLSlideTransition,
                          });
 
 }  // namespace
+
+// What a host's video does: it paints under the scene and leaves GL in a state of its own.
+TEST_F(GLSceneDraw, TheUnderlayIsDrawnAfterTheClearAndUnderTheSceneWhateverStateItLeaves) {
+    Scene* scene = runNewScene();
+    scene->addChild(square(kRed, 8, 8, 8));
+    scene->addChild(square(kGreen, 40, 40, 8));
+    int drawn = 0;
+    renderer().setUnderlay([&drawn] {
+        ++drawn;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, kSize / 2, kSize / 2);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glUseProgram(0);
+        glViewport(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        return true;
+    });
+    const std::vector<uint8_t> pixels = drawAndRead();
+    renderer().setUnderlay(nullptr);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 2, 2), kBlue, 0));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 12, 12), kRed, 0));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 44, 44), kGreen, 0));
+    EXPECT_EQ(countOtherThan(pixels, 32, 0, kSize, 32, kBlack), 0);
+    EXPECT_EQ(countOtherThan(drawAndRead(), 0, 0, 8, 8, kBlack), 0);
+}

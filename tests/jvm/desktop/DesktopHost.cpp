@@ -133,6 +133,17 @@ void DesktopHost::install(const std::string& dataDir, const std::string& content
     e->DeleteLocalRef(config);
 }
 
+void DesktopHost::onFrame(double dt) {
+    if (!g_services) {
+        return;
+    }
+    JNIEnv* e = env();
+    jclass servicesClass = findClass("wimblet/desktop/DesktopServices");
+    e->CallVoidMethod(g_services, e->GetMethodID(servicesClass, "onFrame", "(D)V"), static_cast<jdouble>(dt));
+    checked("DesktopServices.onFrame");
+    e->DeleteLocalRef(servicesClass);
+}
+
 void DesktopHost::close() {
     if (!g_services) {
         return;

@@ -21,6 +21,8 @@ public:
     static void install(const std::string& dataDir, const std::string& contentUrl);
     // Stops the installed services' downloads and patcher; the services stay installed.
     static void close();
+    // The launcher's frame step of the installed services: dt seconds of frame time passed.
+    static void onFrame(double dt);
 };
 
 }  // namespace jvmtest

@@ -11,10 +11,13 @@ import java.util.zip.ZipFile;
 import wimblet.common.MoviePlayerProxy;
 
 /**
- * A player without a picture: it keeps a video's clock as a real player would, so the library's player screens
- * run through prepare, play, pause, seek and completion. Positions and durations are milliseconds. Time advances
- * only with the engine's frames ({@link #onFrame}, called by the launcher's frame loop), so a paused or stepped
- * app sees a paused or stepped video. The length comes from the video's MP4 header, or is 10 s when unreadable.
+ * The desktop's video player. Under the launcher it is the launcher's own player ({@link LauncherMedia}): the video
+ * is decoded, drawn under the app's scene and heard, and what the player reports is passed on here. Without the
+ * launcher it is a player without a picture that keeps a video's clock as a real player would, so the library's
+ * player screens still run through prepare, play, pause, seek and completion; the length then comes from the
+ * video's MP4 header, or is 10 s when unreadable. Either way positions and durations are milliseconds and time
+ * advances only with the engine's frames ({@link #onFrame}, called by the launcher's frame loop), so a paused or
+ * stepped app sees a paused or stepped video.
  */
 public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     static final int FALLBACK_DURATION_MS = 10_000;
@@ -26,6 +29,7 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     private final DesktopConfig config;
     private final LibraryCallbacks library;
     private final ActivityLog log;
+    private final boolean decoding;
 
     private boolean loaded;
     private boolean playing;
@@ -37,17 +41,24 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
         this.config = config;
         this.library = library;
         this.log = new ActivityLog(config.dataDir().resolve("player.jsonl"), TAG);
+        this.decoding = LauncherMedia.attached();
     }
 
     @Override
     public synchronized void startMoviePlayer() {
         log.record("startMoviePlayer");
+        if (decoding) {
+            LauncherMedia.nativePlayerStart();
+        }
     }
 
     @Override
     public synchronized void endMoviePlayer() {
         log.record("endMoviePlayer");
         unload();
+        if (decoding) {
+            LauncherMedia.nativePlayerEnd();
+        }
     }
 
     private void unload() {
@@ -61,6 +72,10 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     public synchronized void loadMovie(String url) {
         log.record("loadMovie", "url", url);
         unload();
+        if (decoding) {
+            loadDecoded(url);
+            return;
+        }
         if (DesktopContentProxy.isHttpAddress(url)) {
             // A stream is not fetched just to learn its length.
             prepare(OptionalLong.empty());
@@ -87,6 +102,11 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
             fail("no pack at " + packPath);
             return;
         }
+        if (decoding) {
+            LauncherMedia.nativePlayerLoadPack(pack.toString(), movieEntry == null ? "" : movieEntry,
+                    imageEntry == null ? "" : imageEntry);
+            return;
+        }
         try (ZipFile zip = new ZipFile(pack.toFile())) {
             ZipEntry entry = movieEntry == null ? null : zip.getEntry(movieEntry);
             if (entry == null) {
@@ -99,6 +119,19 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
         } catch (IOException failure) {
             fail("cannot read the pack " + packPath + ": " + failure);
         }
+    }
+
+    private void loadDecoded(String url) {
+        if (DesktopContentProxy.isHttpAddress(url)) {
+            LauncherMedia.nativePlayerLoadUrl(url);
+            return;
+        }
+        Path file = resolve(url);
+        if (file == null || !Files.isRegularFile(file)) {
+            fail("no video at " + url);
+            return;
+        }
+        LauncherMedia.nativePlayerLoadFile(file.toString());
     }
 
     /** Relative paths (the intro's cover videos) are resources of the app, looked up in "player.resources". */
@@ -132,6 +165,10 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     @Override
     public synchronized void play() {
         log.record("play");
+        if (decoding) {
+            LauncherMedia.nativePlayerPlay();
+            return;
+        }
         if (!loaded || playing) {
             return;
         }
@@ -146,6 +183,10 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     @Override
     public synchronized void pause() {
         log.record("pause");
+        if (decoding) {
+            LauncherMedia.nativePlayerPause();
+            return;
+        }
         if (!loaded || !playing) {
             return;
         }
@@ -156,6 +197,10 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     @Override
     public synchronized void seek(int position) {
         log.record("seek", "position", position);
+        if (decoding) {
+            LauncherMedia.nativePlayerSeek(position);
+            return;
+        }
         if (!loaded) {
             return;
         }
@@ -167,10 +212,17 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
     @Override
     public synchronized void setViewMode(int mode) {
         log.record("setViewMode", "mode", mode);
+        if (decoding) {
+            LauncherMedia.nativePlayerSetViewMode(mode);
+        }
     }
 
     /** One frame of dt seconds passed: playing information about every 250 ms, completion at the end. */
     public synchronized void onFrame(double dt) {
+        if (decoding) {
+            passOnReports();
+            return;
+        }
         if (!playing || !(dt > 0)) {
             return;
         }
@@ -186,6 +238,24 @@ public final class DesktopMoviePlayer implements MoviePlayerProxy.Service {
         if (sinceReport + EPSILON_MS >= REPORT_INTERVAL_MS) {
             sinceReport = Math.max(0, sinceReport - REPORT_INTERVAL_MS);
             reportInfo();
+        }
+    }
+
+    /** The launcher's player moved on with the frame already; what it reported goes to the library. */
+    private void passOnReports() {
+        int[] events = LauncherMedia.nativePlayerEvents();
+        for (int at = 0; events != null && at + LauncherMedia.EVENT_FIELDS <= events.length;
+                at += LauncherMedia.EVENT_FIELDS) {
+            boolean flag = events[at + 1] != 0;
+            int eventPosition = events[at + 2];
+            int eventDuration = events[at + 3];
+            switch (events[at]) {
+                case LauncherMedia.EVENT_PREPARED -> library.moviePrepared(flag, eventPosition, eventDuration);
+                case LauncherMedia.EVENT_PLAYING_INFO -> library.moviePlayingInfo(flag, eventPosition, eventDuration);
+                case LauncherMedia.EVENT_COMPLETE -> library.movieComplete();
+                case LauncherMedia.EVENT_ERROR -> library.movieError();
+                default -> DesktopLog.warn(TAG, "unknown player event " + events[at]);
+            }
         }
     }
 
