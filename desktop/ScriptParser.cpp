@@ -368,6 +368,10 @@ bool ScriptParser::parseLifecycle(ScriptStep::Kind kind, int line, std::string& 
         return false;
     }
     _inBackground = toBackground;
+    if (toBackground) {
+        // The launcher cancels the fingers of an app that leaves the screen, as a phone does.
+        _fingersDown.clear();
+    }
     add(ScriptStep{kind, line, 0, 0, 0, 0, 0, "", {}});
     return true;
 }

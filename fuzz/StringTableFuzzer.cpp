@@ -46,9 +46,12 @@ private:
     std::string _path;
 };
 
+// The escapes (backslash n, backslash t, backslash quote) are replaced one kind after the other. No
+// replacement makes a backslash, an n or a t, so no newline or tab escape survives; but the quote's
+// replacement can put a literal backslash next to a quote (backslash, backslash, quote becomes backslash,
+// quote), which is the reader's right answer, not an escape it missed.
 bool hasEscapeLeft(const std::string& text) {
-    return text.find("\\n") != std::string::npos || text.find("\\t") != std::string::npos ||
-           text.find("\\'") != std::string::npos;
+    return text.find("\\n") != std::string::npos || text.find("\\t") != std::string::npos;
 }
 
 }  // namespace

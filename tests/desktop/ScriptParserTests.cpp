@@ -114,6 +114,10 @@ TEST(ScriptParser, AByteOrderMarkBeforeTheFirstLineIsSkippedAndANulByteIsReporte
     EXPECT_EQ(error, "line 2: holds a NUL byte (is this a text file?)");
 }
 
+TEST(ScriptParser, GoingToTheBackgroundCancelsTheFingersThatAreDown) {
+    EXPECT_EQ(parsed("press 1,1\nbackground\nforeground\npress 2,2\nrelease 2,2\n").size(), 5u);
+}
+
 TEST(ScriptParser, ADirectoryIsNoScript) {
     ScriptParser parser(800, 600);
     std::vector<ScriptStep> steps;
@@ -153,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"drag 1,1", "line 1: drag takes at least two points"},
         BadLine{"drag 1,1 2,2 frames 0", "line 1: drag ends with an optional \"frames N\" (N at least 1)"},
         BadLine{"foreground", "line 1: the app is not in the background"},
+        BadLine{"press 1,1\nbackground\nforeground\nrelease 1,1", "line 4: finger 0 is not down"},
         BadLine{"background\nbackground", "line 2: the app is already in the background"},
         BadLine{"back now", "line 1: back takes no arguments"},
         BadLine{"screenshot ../../etc/x",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/draw/SolidQuad.h"
@@ -106,7 +108,14 @@ protected:
 };
 
 using ClipKinds = ::testing::Types<ScissorClip, StencilClip>;
-TYPED_TEST_SUITE(GLClipState, ClipKinds);
+
+struct ClipKindName {
+    template <typename Kind>
+    static std::string GetName(int) {
+        return std::is_same_v<Kind, ScissorClip> ? "Scissor" : "Stencil";
+    }
+};
+TYPED_TEST_SUITE(GLClipState, ClipKinds, ClipKindName);
 
 TYPED_TEST(GLClipState, ChildrenShowOnlyInsideTheClipAndDrawingAfterItIsUnclipped) {
     const std::vector<uint8_t> pixels = this->drawClippedScene();

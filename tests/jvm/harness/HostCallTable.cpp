@@ -56,7 +56,7 @@ KivGameUtils* utils() {
 }  // namespace
 
 std::vector<HostCallCase> coreHostCallCases() {
-    const unsigned long long fiveGigabytes = 5000000000ULL;
+    constexpr unsigned long long fiveGigabytes = 5000000000ULL;
     return {
         {"HostClientProxy_onMessageFromClient",
          "HostClientProxy",
@@ -163,7 +163,7 @@ std::vector<HostCallCase> coreHostCallCases() {
          kContent,
          "checkFreeSpace",
          "(J)Z",
-         returning([fiveGigabytes] { return content()->checkFreeSpace(fiveGigabytes); }),
+         returning([] { return content()->checkFreeSpace(fiveGigabytes); }),
          "KivGameContentProxy.checkFreeSpace(5000000000)",
          {"true"},
          "true",
