@@ -16,19 +16,13 @@ ZelkAlphaTestSwap::~ZelkAlphaTestSwap() {
     for (const Saved& entry : _saved) {
         entry.sprite->setShaderProgram(entry.program);
         entry.sprite->setAlphaThreshold(entry.threshold);
-        if (entry.program) {
-            entry.program->release();
-        }
     }
 }
 
 void ZelkAlphaTestSwap::lendTo(Sprite* sprite) {
     GLProgram* program = sprite->getShaderProgram();
     // The sprite may hold the only other reference, which the swap would drop.
-    if (program) {
-        program->retain();
-    }
-    _saved.push_back({sprite, program, sprite->getAlphaThreshold()});
+    _saved.push_back({sprite, glanport::RetainPtr<GLProgram>(program), sprite->getAlphaThreshold()});
     sprite->setShaderProgram(_alphaTest);
     sprite->setAlphaThreshold(_alphaThreshold);
 }

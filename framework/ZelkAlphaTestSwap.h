@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/RetainPtr.h"
+
 namespace glanport {
 class GLProgram;
 class Renderer;
@@ -25,7 +27,7 @@ public:
 private:
     struct Saved {
         glanport::Sprite* sprite;
-        glanport::GLProgram* program;  // retained while lent out
+        glanport::RetainPtr<glanport::GLProgram> program;  // held while lent out
         float threshold;
     };
 

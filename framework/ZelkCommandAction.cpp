@@ -1,4 +1,5 @@
 #include "framework/ZelkCommandAction.h"
+#include "engine/base/RetainPtr.h"
 
 #include "base/Log.h"
 #include "framework/ZelkCommandSet.h"
@@ -84,9 +85,7 @@ void ZelkCommandAction::execute() {
     // Running the commands may remove the node this action runs on, and with it the last reference to the
     // action, or take a popup off its host and with it the last reference to the scene; both must outlive
     // the call.
-    retain();
-    scene->retain();
+    const glanport::RetainPtr<ZelkCommandAction> keepAction(this);
+    const glanport::RetainPtr<ZelkScene> keepScene(scene);
     scene->onCallBackRunZelkCommand(getObject());
-    scene->release();
-    release();
 }

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/RetainPtr.h"
 
 ZelkLambdaAction* ZelkLambdaAction::create(Callable callable) {
     auto* action = new ZelkLambdaAction();
@@ -33,9 +34,8 @@ bool ZelkLambdaAction::initWithLambda(Callable callable) {
 
 void ZelkLambdaAction::execute() {
     // The call may stop this action and drop the last reference to it, together with the callable.
-    retain();
+    const glanport::RetainPtr<ZelkLambdaAction> keep(this);
     _callable();
-    release();
 }
 
 ZelkLambdaAction* ZelkLambdaAction::clone() const {

@@ -26,7 +26,6 @@ ZelkPopupScene::~ZelkPopupScene() {
     // objects of a scene that may itself be going away, so the references are only dropped.
     ZelkUtil::releaseAll(_disabledTouchables);
     ZelkUtil::releaseAll(_disabledKeypadables);
-    setCompletionAction(nullptr);
 }
 
 bool ZelkPopupScene::init() {
@@ -64,7 +63,7 @@ void ZelkPopupScene::showPopupWithCallbackLambda(Completion callable, glanport::
 
 void ZelkPopupScene::closePopup() {
     // The callbacks may drop the host's reference to this popup.
-    retain();
+    const glanport::RetainPtr<ZelkPopupScene> keep(this);
     if (_completionAction != nullptr) {
         _completionAction->execute();
     }
@@ -76,7 +75,6 @@ void ZelkPopupScene::closePopup() {
     setCompletionAction(nullptr);
     _completionCallable = nullptr;
     runAction(glanport::RemoveSelf::create(true));
-    release();
 }
 
 void ZelkPopupScene::keyBackClicked() {
@@ -107,11 +105,5 @@ void ZelkPopupScene::releaseBackupTouchableAndKeypadable() {
 }
 
 void ZelkPopupScene::setCompletionAction(glanport::CallFunc* action) {
-    if (action != nullptr) {
-        action->retain();
-    }
-    if (_completionAction != nullptr) {
-        _completionAction->release();
-    }
-    _completionAction = action;
+    _completionAction.reset(action);
 }

@@ -3,7 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/actions/CallFunc.h"
+#include "engine/base/RetainPtr.h"
 #include "framework/ZelkScene.h"
+#include "framework/ZelkSwitchedOff.h"
 
 namespace glanport {
 class CallFunc;
@@ -38,8 +41,10 @@ public:
     void onExit() override;
 
     glanport::Node* getHostNode() const { return _hostNode; }
-    const std::vector<glanport::TouchEnable*>& getDisabledTouchables() const { return _disabledTouchables; }
-    const std::vector<glanport::KeypadEnable*>& getDisabledKeypadables() const {
+    const ZelkSwitchedOffList<glanport::TouchEnable>& getDisabledTouchables() const {
+        return _disabledTouchables;
+    }
+    const ZelkSwitchedOffList<glanport::KeypadEnable>& getDisabledKeypadables() const {
         return _disabledKeypadables;
     }
 
@@ -52,8 +57,8 @@ private:
     glanport::Node* _hostNode = nullptr;
     bool _disableTouches = true;
     bool _disableKeypad = true;
-    std::vector<glanport::TouchEnable*> _disabledTouchables;    // one reference on each
-    std::vector<glanport::KeypadEnable*> _disabledKeypadables;  // one reference on each
-    glanport::CallFunc* _completionAction = nullptr;            // retained
+    ZelkSwitchedOffList<glanport::TouchEnable> _disabledTouchables;
+    ZelkSwitchedOffList<glanport::KeypadEnable> _disabledKeypadables;
+    glanport::RetainPtr<glanport::CallFunc> _completionAction;
     Completion _completionCallable;
 };

@@ -523,12 +523,7 @@ Node* ZelkScene::nodeForTouch(Touch* touch) const {
 }
 
 void ZelkScene::rememberTouch(Touch* touch, Node* node) {
-    node->retain();
-    auto [it, inserted] = _touchMap.emplace(touch, node);
-    if (!inserted) {
-        it->second->release();
-        it->second = node;
-    }
+    _touchMap[touch].reset(node);
 }
 
 void ZelkScene::forgetTouch(Touch* touch) {
@@ -536,17 +531,16 @@ void ZelkScene::forgetTouch(Touch* touch) {
     if (it == _touchMap.end()) {
         return;
     }
-    Node* node = it->second;
+    // Taken out of the map before it is released: releasing may run code that looks at the map.
+    const glanport::RetainPtr<Node> node = std::move(it->second);
     _touchMap.erase(it);
-    node->release();
 }
 
 void ZelkScene::forgetAllTouches() {
-    std::map<Touch*, Node*> taken;
+    // Emptied before the nodes are released, as in forgetTouch.
+    std::map<Touch*, glanport::RetainPtr<Node>> taken;
     taken.swap(_touchMap);
-    for (auto& entry : taken) {
-        entry.second->release();
-    }
+    taken.clear();
     _trackedTouchId = -1;
 }
 
@@ -560,12 +554,11 @@ bool ZelkScene::touchBegan(Touch* touch, glanport::Event*) {
     }
     rememberTouch(touch, node);
     // A hook that opens a popup switches this scene off, which forgets the touch and its node.
-    node->retain();
+    const glanport::RetainPtr<Node> keep(node);
     onTouchEvent(node, touch, kTouchBegan);
     if (ZelkCommand* command = commandOf(node, kUserObjectOnTouchDown)) {
         onTouchDownEvent(node, command, touch);
     }
-    node->release();
     if (_touchEnabled) {
         _trackedTouchId = touch->getID();
     }
@@ -595,7 +588,7 @@ void ZelkScene::touchEnded(Touch* touch, glanport::Event* event) {
         return;
     }
     // The hooks may take the node out of the tree or forget the touch; it must stay valid until the end.
-    node->retain();
+    const glanport::RetainPtr<Node> keep(node);
     onTouchEvent(node, touch, kTouchEnded);
     const bool stillOnNode = findTouchableTopObject(node, node->convertTouchToNodeSpace(touch), node) == node;
     const bool withinSlop =
@@ -609,7 +602,6 @@ void ZelkScene::touchEnded(Touch* touch, glanport::Event* event) {
     }
     forgetTouch(touch);
     _trackedTouchId = -1;
-    node->release();
 }
 
 void ZelkScene::touchCancelled(Touch* touch, glanport::Event*) {
@@ -617,10 +609,9 @@ void ZelkScene::touchCancelled(Touch* touch, glanport::Event*) {
         return;
     }
     if (Node* node = nodeForTouch(touch)) {
-        node->retain();
+        const glanport::RetainPtr<Node> keep(node);
         onTouchEvent(node, touch, kTouchCancelled);
         forgetTouch(touch);
-        node->release();
     }
     _trackedTouchId = -1;
 }

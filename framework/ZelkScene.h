@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/actions/Action.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/input/KeypadDelegate.h"
 #include "engine/input/KeypadEnable.h"
 #include "engine/input/TouchDelegate.h"
@@ -180,7 +181,7 @@ private:
     void registerKeypad();
     void unregisterKeypad();
 
-    std::map<glanport::Touch*, glanport::Node*> _touchMap;  // one reference on each node
+    std::map<glanport::Touch*, glanport::RetainPtr<glanport::Node>> _touchMap;
     int _layoutKind = 0;
     bool _touchEnabled = true;
     bool _keypadEnabled = true;

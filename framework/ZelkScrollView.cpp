@@ -8,6 +8,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/renderer/Renderer.h"
@@ -148,11 +149,12 @@ void ZelkScrollView::setContainer(Node* container) {
         return;
     }
     // The node may be the current container, which removing all children would otherwise free.
-    container->retain();
-    removeAllChildrenWithCleanup(true);
-    adoptContainer(container);
-    addChild(container);
-    container->release();
+    {
+        const glanport::RetainPtr<Node> keep(container);
+        removeAllChildrenWithCleanup(true);
+        adoptContainer(container);
+        addChild(container);
+    }
     setViewSize(_viewSize);
 }
 

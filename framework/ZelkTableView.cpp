@@ -248,11 +248,7 @@ ZelkTableViewCell* ZelkTableView::dequeueCell() {
     if (_cellsFree.empty()) {
         return nullptr;
     }
-    ZelkTableViewCell* cell = _cellsFree.front();
-    cell->retain();
-    cell->autorelease();
-    _cellsFree.erase(0);
-    return cell;
+    return _cellsFree.takeAutoreleased(0);
 }
 
 void ZelkTableView::setVerticalFillOrder(int order) {

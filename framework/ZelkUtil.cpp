@@ -69,50 +69,33 @@ void collectEnabled(Node* node, bool includeSelf, std::vector<Enable*>& found, b
 
 // The switch interfaces are not reference-counted themselves; the objects behind them usually are.
 template <class Enable>
-void retainObject(Enable* object) {
-    if (auto* ref = dynamic_cast<glanport::Ref*>(object)) {
-        ref->retain();
-    }
-}
-
-template <class Enable>
-void releaseObject(Enable* object) {
-    if (auto* ref = dynamic_cast<glanport::Ref*>(object)) {
-        ref->release();
-    }
-}
-
-template <class Enable>
-std::vector<Enable*> switchOff(std::vector<Enable*> found, const void* keep, void (Enable::*setOn)(bool)) {
-    std::vector<Enable*> switched;
+ZelkSwitchedOffList<Enable> switchOff(std::vector<Enable*> found, const void* keep,
+                                      void (Enable::*setOn)(bool)) {
+    ZelkSwitchedOffList<Enable> switched;
     for (Enable* object : found) {
         if (dynamic_cast<const void*>(object) == keep) {
             continue;
         }
-        retainObject(object);
+        switched.push_back(
+            {object, glanport::RetainPtr<glanport::Ref>(dynamic_cast<glanport::Ref*>(object))});
         (object->*setOn)(false);
-        switched.push_back(object);
     }
     return switched;
 }
 
 template <class Enable>
-void switchOnAndReleaseList(std::vector<Enable*>& list, void (Enable::*setOn)(bool)) {
-    std::vector<Enable*> taken;
+void switchOnAndReleaseList(ZelkSwitchedOffList<Enable>& list, void (Enable::*setOn)(bool)) {
+    ZelkSwitchedOffList<Enable> taken;
     taken.swap(list);
-    for (Enable* object : taken) {
-        (object->*setOn)(true);
-        releaseObject(object);
+    for (const ZelkSwitchedOff<Enable>& entry : taken) {
+        (entry.object->*setOn)(true);
     }
 }
 
 template <class Enable>
-void releaseList(std::vector<Enable*>& list) {
-    std::vector<Enable*> taken;
+void releaseList(ZelkSwitchedOffList<Enable>& list) {
+    ZelkSwitchedOffList<Enable> taken;
     taken.swap(list);
-    for (Enable* object : taken) {
-        releaseObject(object);
-    }
 }
 
 // Draws only the sprite's own quad, through a transform of our own rather than the sprite's, so that
@@ -234,28 +217,29 @@ void ZelkUtil::setAllKeyPadEnable(const std::vector<KeypadEnable*>& list, bool e
     }
 }
 
-std::vector<TouchEnable*> ZelkUtil::switchOffAllTouchEnable(Node* node, bool includeSelf, const void* keep) {
+ZelkSwitchedOffList<TouchEnable> ZelkUtil::switchOffAllTouchEnable(Node* node, bool includeSelf,
+                                                                   const void* keep) {
     return switchOff(findAllTouchEnable(node, includeSelf), keep, &TouchEnable::setTouchEnabled);
 }
 
-std::vector<KeypadEnable*> ZelkUtil::switchOffAllKeyPadEnable(Node* node, bool includeSelf,
-                                                              const void* keep) {
+ZelkSwitchedOffList<KeypadEnable> ZelkUtil::switchOffAllKeyPadEnable(Node* node, bool includeSelf,
+                                                                     const void* keep) {
     return switchOff(findAllKeyPadEnable(node, includeSelf), keep, &KeypadEnable::setKeypadEnabled);
 }
 
-void ZelkUtil::switchOnAndRelease(std::vector<TouchEnable*>& list) {
+void ZelkUtil::switchOnAndRelease(ZelkSwitchedOffList<TouchEnable>& list) {
     switchOnAndReleaseList(list, &TouchEnable::setTouchEnabled);
 }
 
-void ZelkUtil::switchOnAndRelease(std::vector<KeypadEnable*>& list) {
+void ZelkUtil::switchOnAndRelease(ZelkSwitchedOffList<KeypadEnable>& list) {
     switchOnAndReleaseList(list, &KeypadEnable::setKeypadEnabled);
 }
 
-void ZelkUtil::releaseAll(std::vector<TouchEnable*>& list) {
+void ZelkUtil::releaseAll(ZelkSwitchedOffList<TouchEnable>& list) {
     releaseList(list);
 }
 
-void ZelkUtil::releaseAll(std::vector<KeypadEnable*>& list) {
+void ZelkUtil::releaseAll(ZelkSwitchedOffList<KeypadEnable>& list) {
     releaseList(list);
 }
 

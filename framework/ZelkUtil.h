@@ -6,6 +6,7 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/scene/Node.h"
+#include "framework/ZelkSwitchedOff.h"
 
 namespace glanport {
 class AnimationManager;
@@ -76,16 +77,18 @@ public:
 
     // Silencing what lies beneath a popup: switches off every object found (except `keep`) and retains each
     // one that is reference-counted, so it is still there to be switched back on.
-    static std::vector<glanport::TouchEnable*> switchOffAllTouchEnable(glanport::Node* node, bool includeSelf,
-                                                                       const void* keep);
-    static std::vector<glanport::KeypadEnable*> switchOffAllKeyPadEnable(glanport::Node* node,
-                                                                         bool includeSelf, const void* keep);
+    static ZelkSwitchedOffList<glanport::TouchEnable> switchOffAllTouchEnable(glanport::Node* node,
+                                                                              bool includeSelf,
+                                                                              const void* keep);
+    static ZelkSwitchedOffList<glanport::KeypadEnable> switchOffAllKeyPadEnable(glanport::Node* node,
+                                                                                bool includeSelf,
+                                                                                const void* keep);
     // Switches every listed object back on, releases it and empties the list.
-    static void switchOnAndRelease(std::vector<glanport::TouchEnable*>& list);
-    static void switchOnAndRelease(std::vector<glanport::KeypadEnable*>& list);
+    static void switchOnAndRelease(ZelkSwitchedOffList<glanport::TouchEnable>& list);
+    static void switchOnAndRelease(ZelkSwitchedOffList<glanport::KeypadEnable>& list);
     // Releases without switching on, for lists whose objects are no longer on screen.
-    static void releaseAll(std::vector<glanport::TouchEnable*>& list);
-    static void releaseAll(std::vector<glanport::KeypadEnable*>& list);
+    static void releaseAll(ZelkSwitchedOffList<glanport::TouchEnable>& list);
+    static void releaseAll(ZelkSwitchedOffList<glanport::KeypadEnable>& list);
 
     // The point is in the node's own space; the edges count as inside.
     static bool isPositionInsideNode(const glanport::Node* node, const glanport::Vec2& point);

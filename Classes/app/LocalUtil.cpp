@@ -36,15 +36,17 @@ constexpr float kDimDuration = 0.1f;
 constexpr uint8_t kDimOpacity = 128;
 constexpr float kEntranceDuration = 0.3f;
 
-std::vector<LocalUtil::PopupItem> g_popupStack;
+// Both records hold engine objects, so they live to the end of the process like the engine's singletons: no
+// object is released from a static destructor.
+std::vector<LocalUtil::PopupItem>& g_popupStack = *new std::vector<LocalUtil::PopupItem>();
 
 // The indicator is retained so that a record left behind by a scene change can never point at a freed
 // popup; the scene is not, so the old scene still goes away with the change.
 struct LoadingRecord {
     Scene* scene = nullptr;
-    PopupLoading* popup = nullptr;
+    glanport::RetainPtr<PopupLoading> popup;
 };
-LoadingRecord g_loading;
+LoadingRecord& g_loading = *new LoadingRecord();
 
 LocalUtil::HostMessageSender g_hostMessageSender;
 bool g_shuffleSeeded = false;
@@ -54,15 +56,12 @@ Scene* runningScene() {
 }
 
 void clearLoadingRecord() {
-    if (g_loading.popup != nullptr) {
-        g_loading.popup->release();
-    }
     g_loading = LoadingRecord();
 }
 
 void discardPopupItem(LocalUtil::PopupItem& item) {
     ZelkUtil::releaseAll(item.disabled);
-    item.layer->release();
+    item.layer = nullptr;
 }
 
 // lrand48 behind the interface std::shuffle wants.
@@ -122,9 +121,8 @@ void LocalUtil::showLoading() {
         return;
     }
     clearLoadingRecord();
-    popup->retain();
     g_loading.scene = running;
-    g_loading.popup = popup;
+    g_loading.popup.reset(popup);
     popup->showPopup(running, kPopupZOrder);
 }
 
@@ -197,8 +195,7 @@ void LocalUtil::showPopup(Node* host, Node* content, bool center, PopupAnimation
     host->addChild(layer, kPopupZOrder);
     animatePopupEntrance(host, layer, container, content, kind);
 
-    layer->retain();
-    item.layer = layer;
+    item.layer.reset(layer);
     g_popupStack.push_back(std::move(item));
 }
 
@@ -241,7 +238,6 @@ bool LocalUtil::hidePopup() {
     g_popupStack.pop_back();
     item.layer->removeFromParent();
     ZelkUtil::switchOnAndRelease(item.disabled);
-    item.layer->release();
     return true;
 }
 

@@ -6,6 +6,9 @@
 
 #include <json/value.h>
 
+#include "engine/base/RetainPtr.h"
+#include "framework/ZelkSwitchedOff.h"
+
 namespace glanport {
 class Node;
 class Scene;
@@ -25,9 +28,9 @@ public:
 
     struct PopupItem {
         glanport::Node* host = nullptr;
-        // Retained: the entry outlives its scene until the next hidePopup discards it.
-        glanport::Node* layer = nullptr;
-        std::vector<glanport::TouchEnable*> disabled;  // one reference on each
+        // Held: the entry outlives its scene until the next hidePopup discards it.
+        glanport::RetainPtr<glanport::Node> layer;
+        ZelkSwitchedOffList<glanport::TouchEnable> disabled;
     };
 
     enum PopupAnimation { PopupAnimationScale = 0, PopupAnimationFade = 1, PopupAnimationSlide = 2 };

@@ -10,6 +10,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -238,10 +239,9 @@ void PopupKidsLock::end(bool passed) {
     }
     _ended = true;
     // The handler may drop the last reference the scene holds.
-    retain();
+    const glanport::RetainPtr<PopupKidsLock> keep(this);
     closePopup();
     _handler->onKidsLockProxy_OnKidsLockResult(passed, _reason);
-    release();
 }
 
 void PopupKidsLock::closePopup() {

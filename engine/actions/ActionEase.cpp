@@ -26,19 +26,14 @@ Ease* easeAroundReverse(const ActionInterval* inner, Args... args) {
 
 }  // namespace
 
-ActionEase::~ActionEase() {
-    if (_inner) {
-        _inner->release();
-    }
-}
+ActionEase::~ActionEase() {}
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) {
         log(LogPriority::Error, "Action", "an ease needs an inner action");
         return false;
     }
-    action->retain();
-    _inner = action;
+    _inner.reset(action);
     return initWithDuration(action->getDuration());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RetainPtr.h"
 
 namespace glanport {
 
@@ -25,7 +26,7 @@ protected:
     // False (logged) without an inner action.
     bool initWithAction(ActionInterval* action);
 
-    ActionInterval* _inner = nullptr;
+    RetainPtr<ActionInterval> _inner;
 };
 
 // An ease shaped by a rate (the exponent of its power curve).

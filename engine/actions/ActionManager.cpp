@@ -1,4 +1,5 @@
 #include "engine/actions/ActionManager.h"
+#include "engine/base/RetainPtr.h"
 
 #include <algorithm>
 
@@ -57,22 +58,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::update(float dt) {
     dt = usableSeconds(dt, kTag, "frame time");
     // An action may drop the last reference to this manager (a director reset); finish the frame first.
-    retain();
+    const RetainPtr<ActionManager> keep(this);
     const std::vector<TargetActionsPtr> targets = _targets;
     for (const TargetActionsPtr& entry : targets) {
         if (!entry->removed && !entry->paused) {
             stepTarget(*entry, dt);
         }
     }
-    release();
 }
 
 void ActionManager::stepTarget(TargetActions& entry, float dt) {
     // Held for the whole step, so that an action removed by a callback stays valid until we are past it.
-    const std::vector<Action*> actions = entry.actions;
-    for (Action* action : actions) {
-        action->retain();
-    }
+    const std::vector<RetainPtr<Action>> actions(entry.actions.begin(), entry.actions.end());
     for (Action* action : actions) {
         if (entry.removed || entry.paused) {
             break;
@@ -84,9 +81,6 @@ void ActionManager::stepTarget(TargetActions& entry, float dt) {
         if (!entry.removed && entry.contains(action) && action->isDone()) {
             detachAction(entry, action);
         }
-    }
-    for (Action* action : actions) {
-        action->release();
     }
     if (!entry.removed) {
         removeEntryIfEmpty(entry);

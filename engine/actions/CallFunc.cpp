@@ -7,19 +7,6 @@ namespace glanport {
 
 namespace {
 
-// The call may remove the action from its node, which may drop the last reference to it; it stays alive
-// until the call has returned.
-class KeepAlive {
-public:
-    explicit KeepAlive(Ref* object) : _object(object) { _object->retain(); }
-    ~KeepAlive() { _object->release(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    Ref* _object;
-};
-
 // Spelled out as a plain function: GCC's undefined-behaviour sanitizer checks a stray temporary when the
 // member-function call is written inline on members, and reports a false type mismatch.
 template <class Selector, class... Args>
@@ -65,13 +52,7 @@ bool CallFunc::init(std::function<void()> function) {
 }
 
 void CallFunc::setSelectorTarget(Ref* selectorTarget) {
-    if (selectorTarget) {
-        selectorTarget->retain();
-    }
-    if (_selectorTarget) {
-        _selectorTarget->release();
-    }
-    _selectorTarget = selectorTarget;
+    _selectorTarget.reset(selectorTarget);
 }
 
 CallFunc* CallFunc::clone() const {
@@ -83,7 +64,8 @@ void CallFunc::update(float) {
 }
 
 void CallFunc::execute() {
-    const KeepAlive keepAlive(this);
+    // The call may remove the action from its node, which may drop the last reference to it.
+    const RetainPtr<Ref> keepAlive(this);
     if (_function) {
         _function();
     } else if (_selectorTarget && _selector) {
@@ -118,7 +100,8 @@ CallFuncN* CallFuncN::clone() const {
 }
 
 void CallFuncN::execute() {
-    const KeepAlive keepAlive(this);
+    // The call may remove the action from its node, which may drop the last reference to it.
+    const RetainPtr<Ref> keepAlive(this);
     if (_function) {
         _function(_target);
     } else if (_selectorTarget && _selector) {
@@ -130,17 +113,12 @@ CallFuncO* CallFuncO::create(Ref* selectorTarget, SEL_CallFuncO selector, Ref* o
     return createInitialized<CallFuncO>(selectorTarget, selector, object);
 }
 
-CallFuncO::~CallFuncO() {
-    if (_object) {
-        _object->release();
-    }
-}
+CallFuncO::~CallFuncO() {}
 
 bool CallFuncO::init(Ref* selectorTarget, SEL_CallFuncO selector, Ref* object) {
     _selector = selector;
     if (object) {
-        object->retain();
-        _object = object;
+        _object.reset(object);
     }
     return initSelector(selectorTarget, selector != nullptr, "CallFuncO");
 }
@@ -150,7 +128,8 @@ CallFuncO* CallFuncO::clone() const {
 }
 
 void CallFuncO::execute() {
-    const KeepAlive keepAlive(this);
+    // The call may remove the action from its node, which may drop the last reference to it.
+    const RetainPtr<Ref> keepAlive(this);
     if (_selectorTarget && _selector) {
         invokeSelector(_selectorTarget, _selector, _object);
     }

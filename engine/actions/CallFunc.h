@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/RetainPtr.h"
 
 namespace glanport {
 
@@ -29,7 +30,7 @@ protected:
     // Shared by the forms that take a selector: false (logged) without a target or a selector.
     bool initSelector(Ref* selectorTarget, bool hasSelector, const char* kind);
 
-    Ref* _selectorTarget = nullptr;
+    RetainPtr<Ref> _selectorTarget;
 
 private:
     SEL_CallFunc _selector = nullptr;
@@ -66,7 +67,7 @@ public:
 
 private:
     SEL_CallFuncO _selector = nullptr;
-    Ref* _object = nullptr;
+    RetainPtr<Ref> _object;
 };
 
 }  // namespace glanport

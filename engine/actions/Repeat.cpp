@@ -12,19 +12,14 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     return createInitialized<Repeat>(action, times);
 }
 
-Repeat::~Repeat() {
-    if (_inner) {
-        _inner->release();
-    }
-}
+Repeat::~Repeat() {}
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     if (!action) {
         log(LogPriority::Error, "Action", "Repeat needs an action");
         return false;
     }
-    action->retain();
-    _inner = action;
+    _inner.reset(action);
     _times = times;
     return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RetainPtr.h"
 
 namespace glanport {
 
@@ -22,7 +23,7 @@ public:
     unsigned int getTimes() const { return _times; }
 
 private:
-    FiniteTimeAction* _inner = nullptr;
+    RetainPtr<FiniteTimeAction> _inner;
     unsigned int _times = 0;
     unsigned int _completed = 0;
     bool _innerStarted = false;

@@ -21,19 +21,14 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     return createInitialized<RepeatForever>(action);
 }
 
-RepeatForever::~RepeatForever() {
-    if (_inner) {
-        _inner->release();
-    }
-}
+RepeatForever::~RepeatForever() {}
 
 bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) {
         log(LogPriority::Error, "Action", "RepeatForever needs an action");
         return false;
     }
-    action->retain();
-    _inner = action;
+    _inner.reset(action);
     return true;
 }
 

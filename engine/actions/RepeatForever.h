@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/FiniteTimeAction.h"
+#include "engine/base/RetainPtr.h"
 
 namespace glanport {
 
@@ -28,7 +29,7 @@ private:
     // Ends the running repetition and starts the next; false when that stopped this action.
     bool finishRepetition(unsigned int run);
 
-    FiniteTimeAction* _inner = nullptr;
+    RetainPtr<FiniteTimeAction> _inner;
     double _elapsed = 0.0;  // within the running repetition
 };
 

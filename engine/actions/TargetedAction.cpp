@@ -10,24 +10,15 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
     return createInitialized<TargetedAction>(target, action);
 }
 
-TargetedAction::~TargetedAction() {
-    if (_action) {
-        _action->release();
-    }
-    if (_forcedTarget) {
-        _forcedTarget->release();
-    }
-}
+TargetedAction::~TargetedAction() {}
 
 bool TargetedAction::init(Node* target, FiniteTimeAction* action) {
     if (!target || !action) {
         log(LogPriority::Error, "Action", "TargetedAction needs a target and an action");
         return false;
     }
-    target->retain();
-    _forcedTarget = target;
-    action->retain();
-    _action = action;
+    _forcedTarget.reset(target);
+    _action.reset(action);
     return initWithDuration(action->getDuration());
 }
 

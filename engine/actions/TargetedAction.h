@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RetainPtr.h"
 
 namespace glanport {
 
@@ -22,8 +23,8 @@ public:
     FiniteTimeAction* getAction() const { return _action; }
 
 private:
-    Node* _forcedTarget = nullptr;
-    FiniteTimeAction* _action = nullptr;
+    RetainPtr<Node> _forcedTarget;
+    RetainPtr<FiniteTimeAction> _action;
 };
 
 }  // namespace glanport

@@ -1,4 +1,5 @@
 #include "engine/base/NotificationCenter.h"
+#include "engine/base/RetainPtr.h"
 
 #include <algorithm>
 
@@ -56,10 +57,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
             continue;
         }
         // Held for the call: an observer that removes itself may drop the last reference to its own target.
-        Ref* target = observer->target;
-        target->retain();
-        (target->*(observer->selector))(object);
-        target->release();
+        const RetainPtr<Ref> target(observer->target);
+        (target.get()->*(observer->selector))(object);
     }
 }
 

@@ -57,6 +57,15 @@ public:
         _data.erase(_data.begin() + static_cast<std::ptrdiff_t>(index));
         object->release();
     }
+    // Removes the object at `index` and hands it out autoreleased: it outlives its removal until the pool
+    // drains.
+    T takeAutoreleased(size_t index) {
+        T object = _data[index];
+        object->retain();
+        object->autorelease();
+        erase(index);
+        return object;
+    }
     void clear() {
         std::vector<T> old;
         old.swap(_data);

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 namespace glanport {
 
-// Holds one reference on a reference-counted object for as long as it lives, so that a value type that
-// is copied freely (a keyframe's value) can carry an engine object.
+// Holds one reference on a reference-counted object for as long as it lives: the way every owning member and
+// every guard holds an engine object, instead of a bare retain() and a release() that must not be forgotten
+// on any path. A guard keeps an object alive across a call that may drop its last other reference:
+//     const RetainPtr<Node> keep(node);
+//     onTouchEvent(node, touch);  // may remove the node from the tree
 template <class T>
 class RetainPtr {
 public:
     RetainPtr() = default;
+    RetainPtr(std::nullptr_t) {}
     explicit RetainPtr(T* object) : _object(object) {
         if (_object) {
             _object->retain();
@@ -21,13 +26,30 @@ public:
         std::swap(_object, other._object);
         return *this;
     }
-    ~RetainPtr() {
-        if (_object) {
-            _object->release();
+    ~RetainPtr() { reset(); }
+
+    // Takes over the reference `object` was created with (a `new` that is not autoreleased).
+    static RetainPtr adopt(T* object) {
+        RetainPtr held;
+        held._object = object;
+        return held;
+    }
+
+    // Holds `object` instead; the old object is released last, so resetting to the same object is safe.
+    void reset(T* object = nullptr) {
+        if (object) {
+            object->retain();
+        }
+        T* old = std::exchange(_object, object);
+        if (old) {
+            old->release();
         }
     }
 
     T* get() const { return _object; }
+    T* operator->() const { return _object; }
+    T& operator*() const { return *_object; }
+    operator T*() const { return _object; }
 
 private:
     T* _object = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/base/Scheduler.h"
+#include "engine/base/RetainPtr.h"
 
 #include <algorithm>
 
@@ -59,13 +60,12 @@ Scheduler::~Scheduler() {
 void Scheduler::update(float dt) {
     dt = usableSeconds(dt, kTag, "frame time") * _timeScale;
     // A callback may drop the last reference to this scheduler (a director reset); finish the frame first.
-    retain();
+    const RetainPtr<Scheduler> keep(this);
     // Both taken before any callback runs, so that whatever a callback adds waits for the next frame.
     const std::vector<UpdateEntryPtr> updates = _updates;
     const std::vector<std::pair<TimerTargetPtr, TimerPtr>> timers = snapshotTimers();
     runUpdates(updates, dt);
     runTimers(timers, dt);
-    release();
 }
 
 std::vector<std::pair<Scheduler::TimerTargetPtr, Scheduler::TimerPtr>> Scheduler::snapshotTimers() const {

@@ -1,4 +1,5 @@
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/base/RetainPtr.h"
 
 #include <algorithm>
 
@@ -65,11 +66,9 @@ bool KeypadDispatcher::dispatchKeypadMSG(KeypadMSGType type) {
     }
     // Copied out and retained: the delegate commonly removes itself (a popup closing, a scene popping),
     // and popping the last scene may drop the director's hold on this dispatcher.
-    Entry top = _entries.back();
-    retain();
-    if (top.ref) {
-        top.ref->retain();
-    }
+    const Entry top = _entries.back();
+    const RetainPtr<KeypadDispatcher> keepDispatcher(this);
+    const RetainPtr<Ref> keepDelegate(top.ref);
     switch (type) {
         case KeypadMSGType::BackClicked:
             top.delegate->keyBackClicked();
@@ -78,10 +77,6 @@ bool KeypadDispatcher::dispatchKeypadMSG(KeypadMSGType type) {
             top.delegate->keyMenuClicked();
             break;
     }
-    if (top.ref) {
-        top.ref->release();
-    }
-    release();
     return true;
 }
 

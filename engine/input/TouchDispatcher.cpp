@@ -1,4 +1,5 @@
 #include "engine/input/TouchDispatcher.h"
+#include "engine/base/RetainPtr.h"
 
 #include <algorithm>
 
@@ -18,16 +19,7 @@ struct TouchDispatcher::Handler {
           ref(dynamic_cast<Ref*>(touchDelegate)),
           priority(handlerPriority),
           swallowsTouches(swallows),
-          registration(order) {
-        if (ref) {
-            ref->retain();
-        }
-    }
-    ~Handler() {
-        if (ref) {
-            ref->release();
-        }
-    }
+          registration(order) {}
     Handler(const Handler&) = delete;
     Handler& operator=(const Handler&) = delete;
 
@@ -40,7 +32,7 @@ struct TouchDispatcher::Handler {
     }
 
     TouchDelegate* delegate;
-    Ref* ref;
+    RetainPtr<Ref> ref;
     int priority;
     bool swallowsTouches;
     unsigned long registration;
@@ -180,7 +172,7 @@ void TouchDispatcher::detachHandler(std::shared_ptr<Handler> handler) {
 
 void TouchDispatcher::dispatchEach(const std::vector<TouchPoint>& points, const PointDispatch& dispatch) {
     // A handler may drop the last outside reference to the dispatcher (a director reset, say).
-    retain();
+    const RetainPtr<TouchDispatcher> keep(this);
     {
         // Scoped so that delegates the snapshot alone still holds are released while this dispatcher
         // certainly lives: their destructors may unregister from it.
@@ -190,7 +182,6 @@ void TouchDispatcher::dispatchEach(const std::vector<TouchPoint>& points, const 
             dispatch(point, snapshot, &event);
         }
     }
-    release();
 }
 
 void TouchDispatcher::beginTouch(const TouchPoint& point, const HandlerList& handlers, Event* event) {
@@ -234,7 +225,7 @@ void TouchDispatcher::finishTouch(Touch* touch, Phase phase, const HandlerList& 
 }
 
 void TouchDispatcher::dispatchBegan(Touch* touch, const HandlerList& handlers, Event* event) {
-    touch->retain();
+    const RetainPtr<Touch> keep(touch);
     for (const auto& handler : handlers) {
         if (handler->removed) {
             continue;
@@ -253,11 +244,10 @@ void TouchDispatcher::dispatchBegan(Touch* touch, const HandlerList& handlers, E
             break;
         }
     }
-    touch->release();
 }
 
 void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase, const HandlerList& handlers, Event* event) {
-    touch->retain();
+    const RetainPtr<Touch> keep(touch);
     for (const auto& handler : handlers) {
         if (handler->removed || !handler->hasClaimed(touch)) {
             continue;
@@ -276,7 +266,6 @@ void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase, const HandlerLi
         // No swallowing here: swallowing already kept later delegates from claiming, and every delegate
         // that did claim must hear how its finger ends, even if a re-sort put a swallower ahead of it.
     }
-    touch->release();
 }
 
 void TouchDispatcher::forgetTouch(Touch* touch) {

@@ -33,7 +33,6 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 Label::~Label() {
     if (_renderer) {
         _renderer->removeResourceListener(this);
-        _renderer->release();
     }
 }
 
@@ -46,12 +45,11 @@ bool Label::initWithString(const std::string& text, const std::string& fontName,
     if (!Sprite::init()) {
         return false;
     }
-    _renderer = Director::getInstance()->getRenderer();
+    _renderer.reset(Director::getInstance()->getRenderer());
     if (!_renderer) {
         log(LogPriority::Error, kTag, "cannot make a label before the renderer exists");
         return false;
     }
-    _renderer->retain();
     _renderer->addResourceListener(this);
     _text = text;
     _fontName = fontName;

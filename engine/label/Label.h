@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/RetainPtr.h"
 #include "engine/renderer/GLResourceListener.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/text/TextStyle.h"
@@ -58,7 +59,7 @@ private:
     Size _dimensions;
     TextHAlignment _horizontal = TextHAlignment::Left;
     TextVAlignment _vertical = TextVAlignment::Top;
-    Renderer* _renderer = nullptr;  // retained while registered for context loss
+    RetainPtr<Renderer> _renderer;  // while registered for context loss
 };
 
 }  // namespace glanport

@@ -19,19 +19,6 @@ namespace {
 constexpr const char* kLogTag = "AnimationManager";
 constexpr float kMaxTimeStretch = 1000.0f;
 
-// Removing the clock action releases the manager's last reference when only a running motion kept it
-// alive, so every entry point that may remove it holds the manager until it returns.
-class SelfHold {
-public:
-    explicit SelfHold(Ref* self) : _self(self) { _self->retain(); }
-    ~SelfHold() { _self->release(); }
-    SelfHold(const SelfHold&) = delete;
-    SelfHold& operator=(const SelfHold&) = delete;
-
-private:
-    Ref* _self;
-};
-
 void removeActionsByTag(Node* node, int tag) {
     while (node->getActionByTag(tag)) {
         node->stopActionByTag(tag);
@@ -44,13 +31,7 @@ AnimationManager* AnimationManager::create() {
     return createInitialized<AnimationManager>();
 }
 
-AnimationManager::~AnimationManager() {
-    for (AnimatedNode& animated : _animatedNodes) {
-        if (animated.node != _rootNode) {
-            animated.node->release();
-        }
-    }
-}
+AnimationManager::~AnimationManager() = default;
 
 Timeline* AnimationManager::addTimeline(const std::string& name, float length) {
     if (name.empty() || getSequenceId(name) != Timeline::kNoTimeline) {
@@ -92,10 +73,8 @@ void AnimationManager::addTrack(Node* node, int sequenceId, TimelineTrack track)
     }
     AnimatedNode* animated = findAnimatedNode(node);
     if (!animated) {
-        if (node != _rootNode) {
-            node->retain();
-        }
-        _animatedNodes.push_back(AnimatedNode{node, {}});
+        // The root holds this manager, so the manager does not hold the root.
+        _animatedNodes.push_back(AnimatedNode{node, RetainPtr<Node>(node != _rootNode ? node : nullptr), {}});
         animated = &_animatedNodes.back();
         animated->tracksBySequence.resize(_timelines.size());
     }
@@ -150,7 +129,9 @@ bool AnimationManager::runAnimationsForSequenceId(int id, float tween, FiniteTim
         log(LogPriority::Warn, kLogTag, "tween %f is not usable; using 0", static_cast<double>(tween));
         tween = 0.0f;
     }
-    SelfHold hold(this);
+    // Removing the clock action releases the manager's last reference when only a running motion kept it
+    // alive.
+    const RetainPtr<AnimationManager> hold(this);
     removeManagedActions();
     _runningSequenceId = id;
     runTracks(*timeline, tween);
@@ -167,7 +148,9 @@ bool AnimationManager::runAutoPlaySequence() {
 }
 
 void AnimationManager::stopAnimations() {
-    SelfHold hold(this);
+    // Removing the clock action releases the manager's last reference when only a running motion kept it
+    // alive.
+    const RetainPtr<AnimationManager> hold(this);
     removeManagedActions();
     _runningSequenceId = Timeline::kNoTimeline;
 }
@@ -190,14 +173,13 @@ int AnimationManager::setSpecialTarget(Node* node, const std::string& timelineNa
             _animatedNodes.size());
         return kMotionOtherThanOneNode;
     }
-    SelfHold hold(this);
+    // Removing the clock action releases the manager's last reference when only a running motion kept it
+    // alive.
+    const RetainPtr<AnimationManager> hold(this);
     removeManagedActions();
     AnimatedNode& animated = _animatedNodes.front();
     if (animated.node != node) {
-        node->retain();
-        if (animated.node != _rootNode) {
-            animated.node->release();
-        }
+        animated.hold.reset(node);
         animated.node = node;
     }
     _specialTarget = node;
@@ -295,7 +277,9 @@ void AnimationManager::onClockFinished() {
     if (!timeline) {
         return;
     }
-    SelfHold hold(this);
+    // Removing the clock action releases the manager's last reference when only a running motion kept it
+    // alive.
+    const RetainPtr<AnimationManager> hold(this);
     settleTracksAtEnd(*timeline);
     removeManagedActions();
     _runningSequenceId = Timeline::kNoTimeline;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/RefVector.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/layout/Timeline.h"
 #include "engine/layout/TimelineTrack.h"
 
@@ -99,6 +100,7 @@ public:
 private:
     struct AnimatedNode {
         Node* node = nullptr;
+        RetainPtr<Node> hold;  // empty for the root
         // Indexed by timeline id.
         std::vector<std::vector<TimelineTrack>> tracksBySequence;
     };

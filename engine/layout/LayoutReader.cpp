@@ -53,7 +53,7 @@ struct LayoutReader::Document {
     std::string name;
     Size readingSize;
     Node* root = nullptr;
-    AnimationManager* manager = nullptr;
+    RetainPtr<AnimationManager> manager;
     // The timelines that were accepted, with the entries that declared them.
     std::vector<std::pair<const Json::Value*, Timeline*>> timelines;
     // Each node held until the members are handed over, or the read fails.
@@ -63,26 +63,16 @@ struct LayoutReader::Document {
     Document() = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
-    ~Document() {
-        for (const PendingMember& member : members) {
-            member.node->release();
-        }
-    }
 };
 
 LayoutReader* LayoutReader::create(NodeLoaderLibrary* library) {
     return createInitialized<LayoutReader>(library);
 }
 
-LayoutReader::~LayoutReader() {
-    if (_library) {
-        _library->release();
-    }
-}
+LayoutReader::~LayoutReader() = default;
 
 bool LayoutReader::init(NodeLoaderLibrary* library) {
-    _library = library ? library : NodeLoaderLibrary::getInstance();
-    _library->retain();
+    _library.reset(library ? library : NodeLoaderLibrary::getInstance());
     _fileLoader = defaultFileLoader();
     return true;
 }
@@ -186,13 +176,13 @@ Node* LayoutReader::readDocument(const std::string& text, const std::string& nam
     Document document;
     document.name = name;
     document.readingSize = usableReadingSize(readingSize);
-    document.manager = AnimationManager::create();
-    document.manager->retain();
+    document.manager.reset(AnimationManager::create());
     Document* previous = _document;
     _document = &document;
     Node* root = buildDocument(json, document);
     _document = previous;
-    document.manager->release();
+    // The manager goes before the nodes the document still holds for their members.
+    document.manager = nullptr;
     return root;
 }
 
@@ -414,8 +404,7 @@ void LayoutReader::readMember(const Json::Value& json, Node* node, Document& doc
         return;
     }
     node->setMemberName(member.asString());
-    node->retain();
-    document.members.push_back(PendingMember{target, member.asString(), node});
+    document.members.push_back(PendingMember{target, member.asString(), RetainPtr<Node>(node)});
 }
 
 void LayoutReader::readAnimations(const Json::Value& json, Node* node, const Size& parentSize,

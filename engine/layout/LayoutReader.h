@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/base/Size.h"
 
 namespace Json {
@@ -75,7 +76,7 @@ private:
     struct PendingMember {
         std::string target;
         std::string name;
-        Node* node;
+        RetainPtr<Node> node;  // held until the members are handed over, or the read fails
     };
 
     Node* readDocument(const std::string& text, const std::string& name, const Size& readingSize);
@@ -97,7 +98,7 @@ private:
     // second choice.
     std::vector<Ref*> resolversFor(const std::string& target, Ref** targetObject) const;
 
-    NodeLoaderLibrary* _library = nullptr;
+    RetainPtr<NodeLoaderLibrary> _library;
     FileLoader _fileLoader;
     Ref* _owner = nullptr;
     Document* _document = nullptr;

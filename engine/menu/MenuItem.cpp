@@ -1,4 +1,5 @@
 #include "engine/menu/MenuItem.h"
+#include "engine/base/RetainPtr.h"
 
 #include "engine/scene/NodeCreate.h"
 
@@ -41,13 +42,12 @@ void MenuItem::activate() {
         return;
     }
     // The handler may remove the menu and with it this item.
-    retain();
+    const RetainPtr<MenuItem> keep(this);
     if (_callback) {
         _callback(this);
     } else if (_target && _selector) {
         (_target->*_selector)(this);
     }
-    release();
 }
 
 }  // namespace glanport

@@ -26,11 +26,9 @@ ParticleSystem* ParticleSystem::create(int totalParticles) {
         [&](ParticleSystem* system) { return system->initWithTotalParticles(totalParticles); });
 }
 
-ParticleSystem::~ParticleSystem() {
-    if (_texture) {
-        _texture->release();
-    }
-}
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() {}
 
 bool ParticleSystem::initWithTotalParticles(int totalParticles) {
     if (!Node::init()) {
@@ -58,13 +56,7 @@ void ParticleSystem::setTotalParticles(int totalParticles) {
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
+    _texture.reset(texture);
     _blendFunc =
         (!_texture || _texture->hasPremultipliedAlpha()) ? BlendFunc::premultiplied() : BlendFunc::straight();
 }

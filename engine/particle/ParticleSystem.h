@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/scene/Node.h"
 
@@ -22,7 +23,7 @@ public:
 
     // At most totalParticles live at once; null (logged) for a count below 1.
     static ParticleSystem* create(int totalParticles);
-    ParticleSystem() = default;
+    ParticleSystem();
     bool initWithTotalParticles(int totalParticles);
 
     // Without a texture the particles are solid squares. Retained.
@@ -95,7 +96,7 @@ private:
     void emitParticle();
     void advanceParticles(float dt);
 
-    Texture2D* _texture = nullptr;  // retained
+    RetainPtr<Texture2D> _texture;
     BlendFunc _blendFunc;
     int _totalParticles = 0;
     float _duration = kDurationInfinity;

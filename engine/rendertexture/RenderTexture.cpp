@@ -34,11 +34,12 @@ RenderTexture* RenderTexture::create(int width, int height) {
         [&](RenderTexture* target) { return target->initWithSize(width, height); });
 }
 
+RenderTexture::RenderTexture() = default;
+
 RenderTexture::~RenderTexture() {
     releaseGLObjects();
     if (_renderer) {
         _renderer->removeResourceListener(this);
-        _renderer->release();
     }
 }
 
@@ -50,12 +51,11 @@ bool RenderTexture::initWithSize(int width, int height) {
         log(LogPriority::Error, kTag, "create: size %dx%d refused", width, height);
         return false;
     }
-    _renderer = Director::getInstance()->getRenderer();
+    _renderer.reset(Director::getInstance()->getRenderer());
     if (!_renderer) {
         log(LogPriority::Error, kTag, "create: no renderer yet");
         return false;
     }
-    _renderer->retain();
     const float scale = Director::getInstance()->getContentScaleFactor();
     _pixelsWide = static_cast<int>(std::lround(static_cast<float>(width) * scale));
     _pixelsHigh = static_cast<int>(std::lround(static_cast<float>(height) * scale));

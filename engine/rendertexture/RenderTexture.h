@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/RetainPtr.h"
 #include "engine/image/Image.h"
 #include "engine/renderer/GLResourceListener.h"
 #include "engine/renderer/GLStateCache.h"
@@ -26,7 +27,7 @@ public:
     // Null (logged) for a non-positive size, without a renderer, or when the target is incomplete.
     static RenderTexture* create(int width, int height);
 
-    RenderTexture() = default;
+    RenderTexture();
     bool initWithSize(int width, int height);
 
     // Everything drawn until end() goes into this target, with a projection of its own size. The previous
@@ -66,8 +67,8 @@ private:
     // Runs the work with this target bound, binding it for the work alone when no begin() is open.
     void insideTarget(const std::function<void()>& work);
 
-    Renderer* _renderer = nullptr;  // retained
-    Sprite* _sprite = nullptr;      // a child
+    RetainPtr<Renderer> _renderer;
+    Sprite* _sprite = nullptr;  // a child
     GLuint _framebuffer = 0;
     GLuint _depthStencil = 0;
     unsigned _contextGeneration = 0;

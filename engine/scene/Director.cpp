@@ -18,14 +18,6 @@ namespace {
 
 constexpr const char* kLogTag = "Director";
 
-template <class T>
-void releaseAndClear(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
-}
-
 }  // namespace
 
 Director* Director::getInstance() {
@@ -38,35 +30,27 @@ Director::Director() {
 }
 
 void Director::createSubsystems() {
-    _scheduler = new Scheduler();
-    _actionManager = new ActionManager();
-    _touchDispatcher = new TouchDispatcher();
-    _keypadDispatcher = new KeypadDispatcher();
+    _scheduler = RetainPtr<Scheduler>::adopt(new Scheduler());
+    _actionManager = RetainPtr<ActionManager>::adopt(new ActionManager());
+    _touchDispatcher = RetainPtr<TouchDispatcher>::adopt(new TouchDispatcher());
+    _keypadDispatcher = RetainPtr<KeypadDispatcher>::adopt(new KeypadDispatcher());
 }
 
 void Director::releaseSubsystems() {
-    releaseAndClear(_keypadDispatcher);
-    releaseAndClear(_touchDispatcher);
-    releaseAndClear(_actionManager);
-    releaseAndClear(_scheduler);
+    _keypadDispatcher = nullptr;
+    _touchDispatcher = nullptr;
+    _actionManager = nullptr;
+    _scheduler = nullptr;
 }
 
 // --- view and sizes -------------------------------------------------------------------------------------
 
 void Director::setOpenGLView(GLView* view) {
-    if (view) {
-        view->retain();
-    }
-    releaseAndClear(_openGLView);
-    _openGLView = view;
+    _openGLView.reset(view);
 }
 
 void Director::setRenderer(Renderer* renderer) {
-    if (renderer) {
-        renderer->retain();
-    }
-    releaseAndClear(_renderer);
-    _renderer = renderer;
+    _renderer.reset(renderer);
 }
 
 Size Director::getWinSize() const {
@@ -225,7 +209,8 @@ void Director::applyPendingSceneChange() {
 }
 
 void Director::switchTo(Scene* incoming) {
-    Scene* outgoing = _runningScene;
+    // Held to the end: the outgoing scene finishes its exit after the incoming one has entered.
+    const RetainPtr<Scene> outgoing = _runningScene;
     _sendCleanupToScene = outgoing && !_scenesStack.contains(outgoing);
     auto* transition = dynamic_cast<TransitionScene*>(incoming);
     if (transition) {
@@ -238,15 +223,11 @@ void Director::switchTo(Scene* incoming) {
             outgoing->cleanup();
         }
     }
-    incoming->retain();
-    _runningScene = incoming;
+    _runningScene.reset(incoming);
     // The incoming scene of a finished transition entered when the transition started.
     if (!incoming->isRunning()) {
         incoming->onEnter();
         incoming->onEnterTransitionDidFinish();
-    }
-    if (outgoing) {
-        outgoing->release();
     }
 }
 
@@ -261,15 +242,13 @@ void Director::purgeScenes() {
     if (!_runningScene) {
         return;
     }
-    Scene* scene = _runningScene;
-    _runningScene = nullptr;
+    const RetainPtr<Scene> scene = std::move(_runningScene);
     _sendCleanupToScene = true;
     if (scene->isRunning()) {
         scene->onExitTransitionDidStart();
         scene->onExit();
     }
     scene->cleanup();
-    scene->release();
 }
 
 // --- caches and reset -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/RefVector.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Scene.h"
@@ -121,16 +122,16 @@ private:
     void purgeScenes();
     void drawScene();
 
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    TouchDispatcher* _touchDispatcher = nullptr;
-    KeypadDispatcher* _keypadDispatcher = nullptr;
-    GLView* _openGLView = nullptr;
-    Renderer* _renderer = nullptr;
+    RetainPtr<Scheduler> _scheduler;
+    RetainPtr<ActionManager> _actionManager;
+    RetainPtr<TouchDispatcher> _touchDispatcher;
+    RetainPtr<KeypadDispatcher> _keypadDispatcher;
+    RetainPtr<GLView> _openGLView;
+    RetainPtr<Renderer> _renderer;
 
     // The top is the scene that runs, or that runs from the next frame on.
     RefVector<Scene*> _scenesStack;
-    Scene* _runningScene = nullptr;  // retained
+    RetainPtr<Scene> _runningScene;
     bool _sendCleanupToScene = false;
     bool _endRequested = false;
 

@@ -78,10 +78,8 @@ Node* Node::create() {
 
 Node::Node() {
     Director* director = Director::getInstance();
-    _scheduler = director->getScheduler();
-    _scheduler->retain();
-    _actionManager = director->getActionManager();
-    _actionManager->retain();
+    _scheduler.reset(director->getScheduler());
+    _actionManager.reset(director->getActionManager());
 }
 
 Node::~Node() {
@@ -92,17 +90,12 @@ Node::~Node() {
         child->_parent = nullptr;
     }
     _children.clear();
-    for (auto& entry : _namedUserObjects) {
-        entry.second->release();
-    }
-    if (_userObject) {
-        _userObject->release();
-    }
-    if (_visibleListener) {
-        _visibleListener->release();
-    }
-    _actionManager->release();
-    _scheduler->release();
+    // Released in this order, before the members go, as a node always has.
+    _namedUserObjects.clear();
+    _userObject = nullptr;
+    _visibleListener = nullptr;
+    _actionManager = nullptr;
+    _scheduler = nullptr;
 }
 
 bool Node::init() {
@@ -190,20 +183,12 @@ void Node::setVisible(bool visible) {
         return;
     }
     // The listener may replace itself on this node while it is being told.
-    NodeVisibleListener* listener = _visibleListener;
-    listener->retain();
+    const RetainPtr<NodeVisibleListener> listener = _visibleListener;
     listener->onVisibleChanged(this, visible, oldVisible);
-    listener->release();
 }
 
 void Node::setVisibleListener(NodeVisibleListener* listener) {
-    if (listener) {
-        listener->retain();
-    }
-    if (_visibleListener) {
-        _visibleListener->release();
-    }
-    _visibleListener = listener;
+    _visibleListener.reset(listener);
 }
 
 // --- z-order and children -------------------------------------------------------------------------------
@@ -349,33 +334,20 @@ void Node::sortAllChildren() {
 // --- user objects and string tags -----------------------------------------------------------------------
 
 void Node::setUserObject(Ref* object) {
-    if (object) {
-        object->retain();
-    }
-    if (_userObject) {
-        _userObject->release();
-    }
-    _userObject = object;
+    _userObject.reset(object);
 }
 
 void Node::setUserObject(const std::string& name, Ref* object) {
     auto it = _namedUserObjects.find(name);
     if (!object) {
         if (it != _namedUserObjects.end()) {
-            Ref* old = it->second;
+            // Out of the dictionary before it is released, which may run code that looks at it.
+            const RetainPtr<Ref> old = std::move(it->second);
             _namedUserObjects.erase(it);
-            old->release();
         }
         return;
     }
-    object->retain();
-    if (it == _namedUserObjects.end()) {
-        _namedUserObjects.emplace(name, object);
-        return;
-    }
-    Ref* old = it->second;
-    it->second = object;
-    old->release();
+    _namedUserObjects[name].reset(object);
 }
 
 Ref* Node::getUserObject(const std::string& name) const {

@@ -11,6 +11,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -263,7 +264,7 @@ private:
     mutable bool _inverseDirty = true;
 
     bool _visible = true;
-    NodeVisibleListener* _visibleListener = nullptr;
+    RetainPtr<NodeVisibleListener> _visibleListener;
 
     int _zOrder = 0;
     unsigned long _orderOfArrival = 0;
@@ -272,13 +273,13 @@ private:
     RefVector<Node*> _children;
     bool _reorderChildDirty = false;
 
-    Ref* _userObject = nullptr;
+    RetainPtr<Ref> _userObject;
     std::string _memberName;
-    std::map<std::string, Ref*> _namedUserObjects;  // one reference each
+    std::map<std::string, RetainPtr<Ref>> _namedUserObjects;
 
     bool _running = false;
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
+    RetainPtr<Scheduler> _scheduler;
+    RetainPtr<ActionManager> _actionManager;
 
     Color3B _realColor = Color3B::white();
     Color3B _displayedColor = Color3B::white();

@@ -31,12 +31,9 @@ TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
 }
 
 TransitionScene::~TransitionScene() {
-    if (_inScene) {
-        _inScene->release();
-    }
-    if (_outScene) {
-        _outScene->release();
-    }
+    // The incoming scene goes first, as it always has.
+    _inScene = nullptr;
+    _outScene = nullptr;
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
@@ -56,19 +53,12 @@ bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
         duration = 0.0f;
     }
     _duration = duration;
-    _inScene = incoming;
-    _inScene->retain();
+    _inScene.reset(incoming);
     return true;
 }
 
 void TransitionScene::setOutScene(Scene* outgoing, bool cleanUpWhenDone) {
-    if (outgoing) {
-        outgoing->retain();
-    }
-    if (_outScene) {
-        _outScene->release();
-    }
-    _outScene = outgoing;
+    _outScene.reset(outgoing);
     _cleanUpOutScene = cleanUpWhenDone;
 }
 
@@ -159,7 +149,6 @@ void TransitionScene::exitOutScene() {
     }
     if (_cleanUpOutScene) {
         _outScene->cleanup();
-        _outScene->release();
         _outScene = nullptr;
     }
 }

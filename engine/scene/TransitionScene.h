@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RetainPtr.h"
 #include "engine/scene/Scene.h"
 
 namespace glanport {
@@ -54,8 +55,8 @@ private:
     void setOutScene(Scene* outgoing, bool cleanUpWhenDone);
     bool isHandedOver() const;
 
-    Scene* _inScene = nullptr;   // retained
-    Scene* _outScene = nullptr;  // retained
+    RetainPtr<Scene> _inScene;
+    RetainPtr<Scene> _outScene;
     float _duration = 0.0f;
     bool _cleanUpOutScene = false;
     bool _finished = false;

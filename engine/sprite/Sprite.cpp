@@ -72,14 +72,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-Sprite::~Sprite() {
-    if (_texture) {
-        _texture->release();
-    }
-    if (_program) {
-        _program->release();
-    }
-}
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() {}
 
 bool Sprite::init() {
     return initWithTexture(nullptr, Rect::zero());
@@ -110,13 +105,7 @@ void Sprite::setTexture(Texture2D* texture) {
     if (texture == _texture) {
         return;
     }
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
+    _texture.reset(texture);
     updateBlendFuncFromTexture();
     if (_texture && _rect.size == Size::zero()) {
         setTextureRect(Rect(Vec2::zero(), _texture->getContentSize()));
@@ -161,13 +150,7 @@ void Sprite::setFlipY(bool flip) {
 }
 
 void Sprite::setShaderProgram(GLProgram* program) {
-    if (program) {
-        program->retain();
-    }
-    if (_program) {
-        _program->release();
-    }
-    _program = program;
+    _program.reset(program);
 }
 
 Quad Sprite::makeQuad() const {

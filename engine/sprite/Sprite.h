@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/RetainPtr.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/QuadBatch.h"
 #include "engine/scene/Node.h"
@@ -32,7 +33,7 @@ public:
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
-    Sprite() = default;
+    Sprite();
     bool init() override;
     // An empty rectangle shows the whole texture. A null texture makes an empty sprite that draws nothing.
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
@@ -76,8 +77,8 @@ protected:
 private:
     void updateBlendFuncFromTexture();
 
-    Texture2D* _texture = nullptr;  // retained
-    GLProgram* _program = nullptr;  // retained
+    RetainPtr<Texture2D> _texture;
+    RetainPtr<GLProgram> _program;
     Rect _rect;
     bool _flipX = false;
     bool _flipY = false;

@@ -16,12 +16,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
     return frame;
 }
 
-SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect) : _texture(texture), _rect(rect) {
-    _texture->retain();
-}
+SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect) : _texture(texture), _rect(rect) {}
 
-SpriteFrame::~SpriteFrame() {
-    _texture->release();
-}
+SpriteFrame::~SpriteFrame() {}
 
 }  // namespace glanport

@@ -4,6 +4,7 @@
 
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RetainPtr.h"
 
 namespace glanport {
 
@@ -23,7 +24,7 @@ public:
 private:
     SpriteFrame(Texture2D* texture, const Rect& rect);
 
-    Texture2D* _texture;  // retained
+    RetainPtr<Texture2D> _texture;
     Rect _rect;
 };
 
