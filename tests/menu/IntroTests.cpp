@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        glanport::NotificationCenter::getInstance()->postNotification(
                                            "come_to_foreground", nullptr);
                                    }}),
-    [](const ::testing::TestParamInfo<VideoEndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VideoEndCase>& row) { return std::string(row.param.name); });
 
 struct LanguageCase {
     const char* language;
