@@ -75,9 +75,10 @@ class Context:
                             f"(is it installed? ./dev deps installs the toolchain)") from None
         if done.returncode != 0:
             stderr = done.stderr.decode("utf-8", "replace").strip()
-            tail = "\n".join(stderr.splitlines()[-15:])
+            tail = "\n".join(stderr.splitlines()[-40:])
+            shown = " ".join(args[:10]) + (f" ... ({len(args) - 10} more)" if len(args) > 10 else "")
             raise PackError(f"{self.source(source)}: {os.path.basename(args[0])} failed "
-                            f"(exit {done.returncode}): {' '.join(args)}" + (f"\n{tail}" if tail else ""))
+                            f"(exit {done.returncode}): {shown}" + (f"\n{tail}" if tail else ""))
         return done.stdout
 
     def for_job(self, tmp: Path) -> "Context":
@@ -90,17 +91,30 @@ class Stage:
     module_path: Path
     code_hash: str
     make_jobs: Callable[[Context], list[Job]]
+    # A stage may also define check(ctx, pack_paths) -> None, raising PackError: it runs over the finished
+    # pack after every build that changed an output (the layout checker is one).
+    check: Optional[Callable[[Context, list[str]], None]] = None
 
 
 def load_stage(path: Path) -> Stage:
-    spec = importlib.util.spec_from_file_location(f"pack_stage_{path.stem}", path)
+    name = f"pack_stage_{path.stem}"
+    spec = importlib.util.spec_from_file_location(name, path)
     module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    sys.modules[name] = module  # dataclasses look their module up while the module runs
+    try:
+        spec.loader.exec_module(module)
+    except PackError:
+        raise
+    except Exception as e:
+        raise PackError(f"{path}: the stage module does not load: {type(e).__name__}: {e}\n"
+                        f"{traceback.format_exc(limit=-3)}") from None
     name = getattr(module, "STAGE", None)
     make_jobs = getattr(module, "jobs", None)
     if not isinstance(name, str) or not callable(make_jobs):
         raise PackError(f"{path}: a stage module defines STAGE = \"<name>\" and def jobs(ctx)")
-    return Stage(name, path, hashlib.sha256(path.read_bytes()).hexdigest(), make_jobs)
+    check = getattr(module, "check", None)
+    return Stage(name, path, hashlib.sha256(path.read_bytes()).hexdigest(), make_jobs,
+                 check if callable(check) else None)
 
 
 def discover_stages(tools_dir: Path) -> list[Stage]:
@@ -176,12 +190,13 @@ class Builder:
                 return state
         except (OSError, ValueError):
             pass
-        return {"version": STATE_VERSION, "outputs": {}, "hashes": {}}
+        return {"version": STATE_VERSION, "outputs": {}, "hashes": {}, "checks": {}}
 
-    def _save_state(self, outputs: dict, hashes: FileHashes):
+    def _save_state(self, outputs: dict, hashes: FileHashes, checks: dict):
         self.state_file.parent.mkdir(parents=True, exist_ok=True)
         tmp = self.state_file.with_suffix(".tmp")
-        tmp.write_text(json.dumps({"version": STATE_VERSION, "outputs": outputs, "hashes": hashes.remembered()}))
+        tmp.write_text(json.dumps({"version": STATE_VERSION, "outputs": outputs, "hashes": hashes.remembered(),
+                                   "checks": checks}))
         os.replace(tmp, self.state_file)
 
     # --- planning --------------------------------------------------------------------------------------
@@ -231,23 +246,50 @@ class Builder:
         hashes = FileHashes(state.get("hashes", {}))
         old_outputs: dict = state.get("outputs", {})
         new_outputs: dict = {}
+        checks: dict = dict(state.get("checks", {}))
         scratch_root = Path(tempfile.mkdtemp(prefix="pack-"))
         ctx = Context(self.src, self.out, scratch_root, self.jobs)
+        ok = False
         try:
             stages = discover_stages(self.tools_dir)
             planned = self._plan(stages, ctx)
             self._remove_stale(old_outputs, {o for p in planned for o in p.job.outputs})
             ok = self._run(stages, planned, ctx, scratch_root, hashes, old_outputs, new_outputs)
+            if ok:
+                ok = self._check(stages, ctx, new_outputs, checks)
         except PackError as e:
             self.log(f"pack: FAILED {e}")
-            return False
+            ok = False
         finally:
             # Outputs that are still current keep their entries, so a failed run loses no work.
             merged = {k: v for k, v in old_outputs.items() if k not in new_outputs and (self.out / k).exists()}
             merged.update(new_outputs)
-            self._save_state(merged, hashes)
+            self._save_state(merged, hashes, checks)
             shutil.rmtree(scratch_root, ignore_errors=True)
         self.log(f"pack: {'done' if ok else 'FAILED'} in {time.monotonic() - started:.1f} s -> {self.out}")
+        return ok
+
+    def _check(self, stages: list[Stage], ctx: Context, outputs: dict, checks: dict) -> bool:
+        """Runs the stages' checks over the whole pack when it differs from the pack they last passed."""
+        pack_key = hashlib.sha256(json.dumps(sorted(outputs.items())).encode()).hexdigest()
+        ok = True
+        for stage in stages:
+            if stage.check is None:
+                continue
+            key = hashlib.sha256((pack_key + stage.code_hash).encode()).hexdigest()
+            if checks.get(stage.name) == key:
+                self.log(f"pack: {stage.name:<10} check: pack unchanged since it passed")
+                continue
+            checks.pop(stage.name, None)
+            started = time.monotonic()
+            try:
+                stage.check(ctx, sorted(outputs))
+            except PackError as e:
+                self.log(f"pack: FAILED check of stage {stage.name}: {e}")
+                ok = False
+                continue
+            checks[stage.name] = key
+            self.log(f"pack: {stage.name:<10} check passed ({time.monotonic() - started:.1f} s)")
         return ok
 
     def _remove_stale(self, old_outputs: dict, current: set[str]):

@@ -24,7 +24,6 @@ LANGUAGES = ("en", "ko", "ja", "zh", "es")
 class Lesson:
     number: int
     family: str
-    phones: list[str]  # the family's sound for festival, when no shared recording exists
     words: list[str]
 
     @property
@@ -60,11 +59,10 @@ def read_lessons(ctx: Context) -> list[Lesson]:
     path = ctx.src / TABLE
     lessons = []
     for n, cells in table_rows(path):
-        if len(cells) != 4 or not cells[0].isdigit():
-            raise PackError(f"{ctx.source(path)}: line {n}: expected lesson, family, phones and words "
-                            f"separated by tabs")
-        words = [w.strip() for w in cells[3].split(",") if w.strip()]
-        lesson = Lesson(int(cells[0]), cells[1].strip(), cells[2].strip().split("."), words)
+        if len(cells) != 3 or not cells[0].isdigit():
+            raise PackError(f"{ctx.source(path)}: line {n}: expected lesson, family and words separated by tabs")
+        words = [w.strip() for w in cells[2].split(",") if w.strip()]
+        lesson = Lesson(int(cells[0]), cells[1].strip(), words)
         if not words or any(lesson.family not in w for w in words):
             raise PackError(f"{ctx.source(path)}: line {n}: every word of lesson {lesson.number} must hold "
                             f"its family {lesson.family!r}")

@@ -198,35 +198,6 @@ def music_recipe() -> str:
     return f"abc2midi; fluidsynth -r {SAMPLE_RATE} -g 0.6 {SOUND_FONT}; sox norm -1 trim fade"
 
 
-# --- speech (when no shared recording exists) ------------------------------------------------------------
-
-def festival_clips(ctx: Context, source: Path | str, texts: dict[str, str], phones: dict[str, list[str]]) -> dict[str, Path]:
-    """Speaks whole words as text and sounds as phones (through a lexicon entry, so "at" is /ae t/ and never
-    its letter names) with the festival HTS voice, in one festival run; every clip normalised to -3 dB."""
-    lines = ["(voice_cmu_us_slt_arctic_hts)"]
-    raw: dict[str, Path] = {}
-    for n, (name, text) in enumerate(texts.items()):
-        raw[name] = ctx.tmp / f"say{n}-raw.wav"
-        lines.append(f'(utt.save.wave (utt.synth (Utterance Text "{text}")) "{raw[name]}" \'riff)')
-    for n, (name, ph) in enumerate(phones.items()):
-        token = f"phsound{n}"
-        raw[name] = ctx.tmp / f"sound{n}-raw.wav"
-        lines.append(f"(lex.add.entry '(\"{token}\" nil ((({' '.join(ph)}) 1))))")
-        lines.append(f'(utt.save.wave (utt.synth (Utterance Text "{token}")) "{raw[name]}" \'riff)')
-    script = ctx.tmp / "speech.scm"
-    script.write_text("\n".join(lines) + "\n", encoding="utf-8")
-    ctx.tool(["festival", "-b", script], source)
-    clips = {}
-    for name, path in raw.items():
-        clips[name] = path.with_name(path.stem.replace("-raw", "") + ".wav")
-        ctx.tool(["sox", path, "-r", SAMPLE_RATE, "-b", "16", clips[name], "norm", "-3"], source)
-    return clips
-
-
-def speech_recipe() -> str:
-    return "festival cmu_us_slt_arctic_hts: words as text, sounds as lexicon phones; sox norm -3"
-
-
 # --- encoding --------------------------------------------------------------------------------------------
 
 VIDEO_OPTIONS = ["-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-pix_fmt", "yuv420p"]

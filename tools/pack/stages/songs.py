@@ -24,6 +24,7 @@ from PIL import Image, ImageDraw  # noqa: E402
 STAGE = "songs"
 
 TUNE = "_songs/song.abc"
+SPEECH_DIR = "sound/word/word"
 SIZE = (854, 480)
 FPS = 10
 BAR = 2.0
@@ -54,10 +55,24 @@ def jobs(ctx: Context) -> list[Job]:
     found = []
     for lesson in table:
         recipe = (f"{SIZE} {FPS} fps {SECONDS} s, bars of {BAR} s; instrument {instrument(lesson)} transpose "
-                  f"{transpose(lesson)}; music {MUSIC_VOLUME}; {media.music_recipe()}; {media.speech_recipe()}; "
+                  f"{transpose(lesson)}; music {MUSIC_VOLUME}; {media.music_recipe()}; "
                   f"{media.encoding_recipe()}; {media.fonts_recipe()}; poster q{POSTER_QUALITY}; zip stored")
-        found.append(Job([lesson.pack], inputs, recipe, make_pack))
+        deps = sorted(set(speech_paths(lesson).values()))
+        found.append(Job([lesson.pack], inputs, recipe, make_pack, deps=deps))
     return found
+
+
+def speech_paths(lesson: lessons.Lesson) -> dict[str, str]:
+    """The word bubble game's recordings of the lesson (the speech stage makes them): the family's sound, each
+    word's other part as its sound, and each whole word; keyed by what is said."""
+    folder = f"{SPEECH_DIR}/{lesson.number:02d}_{lesson.family}"
+    paths = {lesson.family: f"{folder}/{lesson.family}.ogg"}
+    for word in lesson.words:
+        paths[word] = f"{folder}/{word}.ogg"
+        for part in lesson.split(word):
+            if part and part not in paths:
+                paths[part] = f"{folder}/{part}.ogg"
+    return paths
 
 
 def instrument(lesson: lessons.Lesson) -> int:
@@ -95,16 +110,22 @@ class Slide:
 
 @dataclass
 class Said:
-    sound: str  # the key of a clip: "family" or a word
+    sound: str  # what is said: the family, a word's other part or a whole word
     at: float  # seconds from the start
 
 
 def timeline(lesson: lessons.Lesson) -> list[Said]:
-    said = [Said("family", 1.0), Said("family", 2.5)]
+    """The opening says the family's sound twice; each verse says the word's two parts as their sounds, in
+    reading order, while they are shown apart, then the whole word twice with its picture; the close says the
+    family once more."""
+    family = lesson.family
+    said = [Said(family, 1.0), Said(family, 2.5)]
     for n, word in enumerate(verse_words(lesson)):
         start = OPENING + n * VERSE
-        said += [Said("family", start + 0.5), Said(word, start + 2.25), Said(word, start + 4.0)]
-    said.append(Said("family", SECONDS - BAR + 0.4))
+        first, second = [part for part in lesson.split(word) if part]
+        said += [Said(first, start + 0.3), Said(second, start + 1.1), Said(word, start + 2.25),
+                 Said(word, start + 4.0)]
+    said.append(Said(family, SECONDS - BAR + 0.4))
     return said
 
 
@@ -249,15 +270,11 @@ def make_pack(ctx: Context, job: Job):
 
     music = ctx.tmp / "music.wav"
     media.render_tune(ctx, lesson_tune(ctx, lesson), ctx.src / TUNE, music, SECONDS, fade=1.0)
-    clips = speech(ctx, lesson, source)
+    clips = {said: ctx.out / path for said, path in speech_paths(lesson).items()}
     placed = [(clips[s.sound], s.at) for s in timeline(lesson)]
     video = ctx.tmp / "song.mp4"
     media.encode_slides(ctx, source, files, music, placed, SECONDS, FPS, video, MUSIC_VOLUME)
     write_pack(ctx.output(job.outputs[0]), video, poster)
-
-
-def speech(ctx: Context, lesson: lessons.Lesson, source: Path) -> dict[str, Path]:
-    return media.festival_clips(ctx, source, {w: w for w in unique(lesson.words)}, {"family": lesson.phones})
 
 
 def write_pack(path: Path, video: Path, poster: Path):
