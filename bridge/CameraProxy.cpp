@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/HostStaticCall.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
 
 namespace {
@@ -92,26 +93,33 @@ void CameraProxy::registerToPhotoAlbum(const char* first, const char* second) {
 extern "C" JNIEXPORT void JNICALL Java_wimblet_common_CameraProxy_nativeNotifyOnCameraProxyState(JNIEnv*,
                                                                                                  jclass,
                                                                                                  jint state) {
-    if (CameraProxyHandler* handler = currentHandler()) {
-        handler->onCameraProxyState(state);
-    }
+    glanport::EngineThread::runOrPost("CameraProxy state", [state] {
+        if (CameraProxyHandler* handler = currentHandler()) {
+            handler->onCameraProxyState(state);
+        }
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_common_CameraProxy_nativeNotifyOnCameraProxyCaptureComplete(
     JNIEnv* env, jclass, jstring request, jboolean ok, jstring savedPath) {
-    if (CameraProxyHandler* handler = currentHandler()) {
-        const std::string requestText = glanport::JavaStrings::toUtf8(env, request);
-        const std::string pathText = glanport::JavaStrings::toUtf8(env, savedPath);
-        handler->onCameraProxyCaptureComplete(requestText.c_str(), ok != JNI_FALSE, pathText.c_str());
-    }
+    const std::string requestText = glanport::JavaStrings::toUtf8(env, request);
+    const std::string pathText = glanport::JavaStrings::toUtf8(env, savedPath);
+    glanport::EngineThread::runOrPost(
+        "CameraProxy capture", [requestText, pathText, saved = ok != JNI_FALSE] {
+            if (CameraProxyHandler* handler = currentHandler()) {
+                handler->onCameraProxyCaptureComplete(requestText.c_str(), saved, pathText.c_str());
+            }
+        });
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_wimblet_common_CameraProxy_nativeNotifyOnCameraProxyRegisterPhotoAlbumComplete(JNIEnv* env, jclass,
                                                                                     jstring path,
                                                                                     jint result) {
-    if (CameraProxyHandler* handler = currentHandler()) {
-        const std::string pathText = glanport::JavaStrings::toUtf8(env, path);
-        handler->onCameraProxyRegisterPhotoAlbumComplete(pathText.c_str(), result);
-    }
+    const std::string pathText = glanport::JavaStrings::toUtf8(env, path);
+    glanport::EngineThread::runOrPost("CameraProxy photo album", [pathText, result] {
+        if (CameraProxyHandler* handler = currentHandler()) {
+            handler->onCameraProxyRegisterPhotoAlbumComplete(pathText.c_str(), result);
+        }
+    });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/HostStaticCall.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
 
 namespace {
@@ -48,5 +49,7 @@ extern "C" JNIEXPORT void JNICALL Java_wimblet_common_HostClientProxy_nativeSend
     JNIEnv* env, jclass, jstring key, jstring value) {
     const std::string keyText = glanport::JavaStrings::toUtf8(env, key);
     const std::string valueText = glanport::JavaStrings::toUtf8(env, value);
-    HostClientProxy::sharedInstance()->sendMessageToClient(keyText.c_str(), valueText.c_str());
+    glanport::EngineThread::runOrPost("HostClientProxy message", [keyText, valueText] {
+        HostClientProxy::sharedInstance()->sendMessageToClient(keyText.c_str(), valueText.c_str());
+    });
 }

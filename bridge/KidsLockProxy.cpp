@@ -1,5 +1,7 @@
 #include "bridge/KidsLockProxy.h"
 
+#include "engine/base/EngineThread.h"
+
 #include <jni.h>
 
 #include "bridge/HostStaticCall.h"
@@ -53,5 +55,7 @@ void KidsLockProxy::sendKidsLockResult(int seq, bool passed) {
 extern "C" JNIEXPORT void JNICALL Java_wimblet_common_KidsLockProxy_nativeSendKidsLockResult(JNIEnv*, jclass,
                                                                                              jboolean passed,
                                                                                              jint seq) {
-    KidsLockProxy::sharedInstance()->sendKidsLockResult(seq, passed != JNI_FALSE);
+    glanport::EngineThread::runOrPost("KidsLockProxy result", [seq, pass = passed != JNI_FALSE] {
+        KidsLockProxy::sharedInstance()->sendKidsLockResult(seq, pass);
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "bridge/HostStaticCall.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
 
 namespace {
@@ -167,10 +168,14 @@ void KivGameContentProxy::onDownloadState(const char* url, uint64_t downloaded, 
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGameContentProxy_onKivGameContentProxyDownloadState(
     JNIEnv* env, jclass, jstring url, jlong downloaded, jlong total, jint state) {
-    if (!url) {
-        glanport::log(glanport::LogPriority::Warn, kTag, "Download state %d reported without a URL", state);
-    }
     const std::string urlText = glanport::JavaStrings::toUtf8(env, url);
-    KivGameContentProxy::sharedInstance()->onDownloadState(urlText.c_str(), byteCountFromHost(downloaded),
-                                                           byteCountFromHost(total), state);
+    glanport::EngineThread::runOrPost(
+        "KivGameContentProxy download state", [urlText, hasUrl = url != nullptr, downloaded, total, state] {
+            if (!hasUrl) {
+                glanport::log(glanport::LogPriority::Warn, kTag, "Download state %d reported without a URL",
+                              state);
+            }
+            KivGameContentProxy::sharedInstance()->onDownloadState(
+                urlText.c_str(), byteCountFromHost(downloaded), byteCountFromHost(total), state);
+        });
 }

@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include "bridge/HostStaticCall.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
 
 namespace {
@@ -120,12 +121,16 @@ void KivGameMsgBox::onKivGameMsgInputBoxResult(int seq, int button, const std::s
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGameMsgBox_onKivGameMsgBoxResult(JNIEnv*, jclass, jint seq,
                                                                                    jint button) {
-    KivGameMsgBox::sharedInstance()->onKivGameMsgBoxResult(seq, button);
+    glanport::EngineThread::runOrPost("KivGameMsgBox result", [seq, button] {
+        KivGameMsgBox::sharedInstance()->onKivGameMsgBoxResult(seq, button);
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGameMsgBox_onKivGameMsgInputBoxResult(JNIEnv* env, jclass,
                                                                                         jint seq, jint button,
                                                                                         jstring text) {
-    KivGameMsgBox::sharedInstance()->onKivGameMsgInputBoxResult(seq, button,
-                                                                glanport::JavaStrings::toUtf8(env, text));
+    glanport::EngineThread::runOrPost(
+        "KivGameMsgBox input", [seq, button, typed = glanport::JavaStrings::toUtf8(env, text)] {
+            KivGameMsgBox::sharedInstance()->onKivGameMsgInputBoxResult(seq, button, typed);
+        });
 }

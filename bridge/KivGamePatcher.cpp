@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include "bridge/HostStaticCall.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
 
 namespace {
@@ -138,6 +139,11 @@ float KivGamePatcher::percentOf(int done, int total) {
 
 extern "C" JNIEXPORT jstring JNICALL Java_wimblet_KivGamePatcher_onCheckToBeUpdatedFile(JNIEnv* env, jclass,
                                                                                         jstring list) {
+    // The host waits for the answer, so this call cannot wait for the next frame: from another thread it is
+    // refused with no files to fetch (the host's patcher asks on the engine thread's queue).
+    if (!glanport::EngineThread::isCurrent()) {
+        return glanport::JavaStrings::newString(env, std::string_view());
+    }
     const std::string listText = glanport::JavaStrings::toUtf8(env, list);
     const std::string answer = KivGamePatcher::sharedInstance()->onCheckToBeUpdatedFile(listText.c_str());
     return glanport::JavaStrings::newString(env, std::string_view(answer));
@@ -145,14 +151,19 @@ extern "C" JNIEXPORT jstring JNICALL Java_wimblet_KivGamePatcher_onCheckToBeUpda
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePatcher_onEventPopupClosed(JNIEnv*, jclass,
                                                                                  jboolean closed) {
-    KivGamePatcher::sharedInstance()->onEventPopupClosed(closed != JNI_FALSE);
+    glanport::EngineThread::runOrPost("KivGamePatcher event popup", [wasClosed = closed != JNI_FALSE] {
+        KivGamePatcher::sharedInstance()->onEventPopupClosed(wasClosed);
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePatcher_onPatchComplete(JNIEnv*, jclass) {
-    KivGamePatcher::sharedInstance()->onPatchComplete();
+    glanport::EngineThread::runOrPost("KivGamePatcher complete",
+                                      [] { KivGamePatcher::sharedInstance()->onPatchComplete(); });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePatcher_onNotiDownloadStatus(JNIEnv*, jclass, jint done,
                                                                                    jint total) {
-    KivGamePatcher::sharedInstance()->onNotiDownloadStatus(done, total);
+    glanport::EngineThread::runOrPost("KivGamePatcher status", [done, total] {
+        KivGamePatcher::sharedInstance()->onNotiDownloadStatus(done, total);
+    });
 }

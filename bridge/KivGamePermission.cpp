@@ -1,5 +1,7 @@
 #include "bridge/KivGamePermission.h"
 
+#include "engine/base/EngineThread.h"
+
 #include <jni.h>
 
 #include "base/Log.h"
@@ -66,6 +68,9 @@ void KivGamePermission::onRequestPermissionResult(int requestId, bool granted, b
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_KivGamePermission_nativeRequestPermissionResult(
     JNIEnv*, jclass, jint requestId, jboolean granted, jboolean second) {
-    KivGamePermission::sharedInstance()->onRequestPermissionResult(requestId, granted != JNI_FALSE,
-                                                                   second != JNI_FALSE);
+    glanport::EngineThread::runOrPost(
+        "KivGamePermission result",
+        [requestId, isGranted = granted != JNI_FALSE, isSecond = second != JNI_FALSE] {
+            KivGamePermission::sharedInstance()->onRequestPermissionResult(requestId, isGranted, isSecond);
+        });
 }

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "bridge/HostStaticCall.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
 
 namespace {
@@ -155,16 +156,22 @@ bool MembershipProxy::isKnownRequestType(int type) {
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_common_MembershipProxy_nativeSendMembershipResult(
     JNIEnv* env, jclass, jint type, jstring text, jboolean ok) {
-    if (!MembershipProxy::isKnownRequestType(type)) {
-        glanport::log(glanport::LogPriority::Debug, kTag, "Result of unknown request type %d ignored", type);
-        return;
-    }
-    MembershipProxy::sharedInstance()->sendMembershipResult(
-        static_cast<MembershipProxyHandler::RequestType>(type), glanport::JavaStrings::toUtf8(env, text),
-        ok != JNI_FALSE);
+    glanport::EngineThread::runOrPost(
+        "MembershipProxy result",
+        [type, answer = glanport::JavaStrings::toUtf8(env, text), succeeded = ok != JNI_FALSE] {
+            if (!MembershipProxy::isKnownRequestType(type)) {
+                glanport::log(glanport::LogPriority::Debug, kTag, "Result of unknown request type %d ignored",
+                              type);
+                return;
+            }
+            MembershipProxy::sharedInstance()->sendMembershipResult(
+                static_cast<MembershipProxyHandler::RequestType>(type), answer, succeeded);
+        });
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_wimblet_common_MembershipProxy_nativeSetServiceAvailable(JNIEnv*, jclass, jboolean available) {
-    MembershipProxy::sharedInstance()->setServiceAvailable(available != JNI_FALSE);
+    glanport::EngineThread::runOrPost("MembershipProxy availability", [isAvailable = available != JNI_FALSE] {
+        MembershipProxy::sharedInstance()->setServiceAvailable(isAvailable);
+    });
 }

@@ -2,8 +2,11 @@
 
 #include <jni.h>
 
+#include <vector>
+
 #include "base/Log.h"
 #include "bridge/HostStaticCall.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaVMAccess.h"
 
 namespace {
@@ -110,34 +113,60 @@ void MoviePlayerProxy::setViewMode(int mode) {
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnPrepareComplete(
     JNIEnv*, jclass, jboolean ok, jint position, jint duration) {
-    if (MoviePlayerProxyHandler* handler = currentHandler()) {
-        handler->onMoviePlayerPrepared(ok != JNI_FALSE, position, duration);
-    }
+    glanport::EngineThread::runOrPost("MoviePlayerProxy prepared",
+                                      [prepared = ok != JNI_FALSE, position, duration] {
+                                          if (MoviePlayerProxyHandler* handler = currentHandler()) {
+                                              handler->onMoviePlayerPrepared(prepared, position, duration);
+                                          }
+                                      });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnPlayingInfo(
     JNIEnv*, jclass, jboolean playing, jint position, jint duration) {
-    if (MoviePlayerProxyHandler* handler = currentHandler()) {
-        handler->onMoviePlayerPlayingInfo(playing != JNI_FALSE, position, duration);
-    }
+    glanport::EngineThread::runOrPost(
+        "MoviePlayerProxy playing", [isPlaying = playing != JNI_FALSE, position, duration] {
+            if (MoviePlayerProxyHandler* handler = currentHandler()) {
+                handler->onMoviePlayerPlayingInfo(isPlaying, position, duration);
+            }
+        });
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnMoviePlayerComplete(JNIEnv*, jclass) {
-    if (MoviePlayerProxyHandler* handler = currentHandler()) {
-        handler->onMoviePlayerComplete();
-    }
+    glanport::EngineThread::runOrPost("MoviePlayerProxy complete", [] {
+        if (MoviePlayerProxyHandler* handler = currentHandler()) {
+            handler->onMoviePlayerComplete();
+        }
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnMoviePlayerError(JNIEnv*, jclass) {
-    if (MoviePlayerProxyHandler* handler = currentHandler()) {
-        handler->onMoviePlayerError();
-    }
+    glanport::EngineThread::runOrPost("MoviePlayerProxy error", [] {
+        if (MoviePlayerProxyHandler* handler = currentHandler()) {
+            handler->onMoviePlayerError();
+        }
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_wimblet_common_MoviePlayerProxy_nativeNotifyOnScreenShotReceived(JNIEnv* env, jclass, jbyteArray image) {
+    if (!glanport::EngineThread::isCurrent()) {
+        // The VM's array is this thread's to read: the picture is copied and handed over whole.
+        std::vector<jbyte> copy(image ? static_cast<size_t>(env->GetArrayLength(image)) : 0);
+        if (image && !copy.empty()) {
+            env->GetByteArrayRegion(image, 0, static_cast<jsize>(copy.size()), copy.data());
+        }
+        glanport::EngineThread::runOrPost(
+            "MoviePlayerProxy screenshot", [copy, hasImage = image != nullptr]() mutable {
+                if (MoviePlayerProxyHandler* handler = currentHandler()) {
+                    if (hasImage) {
+                        handler->onScreenShotReceived(copy.data(), static_cast<jsize>(copy.size()));
+                    }
+                }
+            });
+        return;
+    }
     MoviePlayerProxyHandler* handler = currentHandler();
     if (!handler) {
         return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
 #include "entry/ApplicationFactory.h"
 
@@ -127,6 +128,8 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeInit(JNIEnv* env, jclass, jint width, jint height,
                                                                 jstring environmentJson) {
+    // The thread that starts the library is the renderer's: every other call must come on it.
+    glanport::EngineThread::adoptCurrent();
     GlanportRenderer::init(width, height, glanport::JavaStrings::toUtf8(env, environmentJson));
 }
 
@@ -136,34 +139,48 @@ JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeRender(JNIEnv*, jclas
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
                                                                         jfloat y) {
-    GlanportRenderer::touchBegan(glanport::TouchPoint{id, x, y});
+    glanport::EngineThread::runOrPost("touch began", [id, x, y] {
+        GlanportRenderer::touchBegan(glanport::TouchPoint{id, x, y});
+    });
 }
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesMove(JNIEnv* env, jclass, jintArray ids,
                                                                        jfloatArray xs, jfloatArray ys) {
-    GlanportRenderer::touchesMoved(touchesFrom(env, ids, xs, ys));
+    glanport::EngineThread::runOrPost("touches moved", [touches = touchesFrom(env, ids, xs, ys)] {
+        GlanportRenderer::touchesMoved(touches);
+    });
 }
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
                                                                       jfloat y) {
-    GlanportRenderer::touchEnded(glanport::TouchPoint{id, x, y});
+    glanport::EngineThread::runOrPost("touch ended", [id, x, y] {
+        GlanportRenderer::touchEnded(glanport::TouchPoint{id, x, y});
+    });
 }
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids,
                                                                          jfloatArray xs, jfloatArray ys) {
-    GlanportRenderer::touchesCancelled(touchesFrom(env, ids, xs, ys));
+    glanport::EngineThread::runOrPost("touches cancelled", [touches = touchesFrom(env, ids, xs, ys)] {
+        GlanportRenderer::touchesCancelled(touches);
+    });
 }
 
 JNIEXPORT jboolean JNICALL Java_wimblet_GlanportRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
+    // The host needs the answer at once; from another thread the key is handled at the next frame and
+    // reported as not used.
+    if (!glanport::EngineThread::isCurrent()) {
+        glanport::EngineThread::runOrPost("key down", [keyCode] { GlanportRenderer::keyDown(keyCode); });
+        return JNI_FALSE;
+    }
     return GlanportRenderer::keyDown(keyCode) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeOnPause(JNIEnv*, jclass) {
-    GlanportRenderer::pause();
+    glanport::EngineThread::runOrPost("pause", [] { GlanportRenderer::pause(); });
 }
 
 JNIEXPORT void JNICALL Java_wimblet_GlanportRenderer_nativeOnResume(JNIEnv*, jclass) {
-    GlanportRenderer::resume();
+    glanport::EngineThread::runOrPost("resume", [] { GlanportRenderer::resume(); });
 }
 
 }  // extern "C"

@@ -140,22 +140,27 @@ void Renderer::drawUnderlay() {
 
 void Renderer::applyViewport(GLView* view) {
     if (!view || view->getResolutionPolicy() == ResolutionPolicy::Unset) {
-        _scaleX = _scaleY = 1.0f;
-        _viewportOrigin = Vec2::zero();
         _stateCache.setViewport({0, 0, _provider->getWidthInPixels(), _provider->getHeightInPixels()});
         return;
     }
     const Rect& viewport = view->getViewportRect();
-    _scaleX = view->getScaleX();
-    _scaleY = view->getScaleY();
-    _viewportOrigin = viewport.origin;
     _stateCache.setViewport({static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
                              static_cast<GLsizei>(viewport.size.width),
                              static_cast<GLsizei>(viewport.size.height)});
 }
 
-PixelBox Renderer::designRectToPixels(const Rect& designRect) const {
-    return designRectToPixels(designRect, _scaleX, _scaleY, _viewportOrigin);
+PixelBox Renderer::designRectToPixels(const Rect& designRect) {
+    // Where the current projection and viewport put world points: on the screen the design-to-frame scale
+    // and the letter-box offset, inside a render texture that texture's own mapping. An orthographic
+    // projection maps x to p00 * x + p03 in clip space, which the viewport spreads over its pixels.
+    const Mat4& projection = getProjection();
+    const PixelBox viewport = _stateCache.getViewport();
+    const float halfWidth = static_cast<float>(viewport.width) * 0.5f;
+    const float halfHeight = static_cast<float>(viewport.height) * 0.5f;
+    const Vec2 origin(static_cast<float>(viewport.x) + (projection.at(0, 3) + 1.0f) * halfWidth,
+                      static_cast<float>(viewport.y) + (projection.at(1, 3) + 1.0f) * halfHeight);
+    return designRectToPixels(designRect, projection.at(0, 0) * halfWidth, projection.at(1, 1) * halfHeight,
+                              origin);
 }
 
 PixelBox Renderer::designRectToPixels(const Rect& designRect, float scaleX, float scaleY,

@@ -74,8 +74,9 @@ public:
 
     // The framebuffer that stands for the screen.
     GLuint getScreenFramebuffer() const;
-    // A rectangle in design points to framebuffer pixels under the current view (for scissor boxes).
-    PixelBox designRectToPixels(const Rect& designRect) const;
+    // A rectangle of world points to pixels of the current target (for scissor boxes): the screen under its
+    // view, or a render texture being drawn into.
+    PixelBox designRectToPixels(const Rect& designRect);
     // The same for a given view placement. Each edge is rounded to the nearest pixel (not the origin and
     // size truncated), so rectangles that share an edge share it in pixels too and fractional or negative
     // coordinates never shift a box by a pixel.
@@ -108,9 +109,6 @@ private:
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::function<bool()> _underlay;
     // Frame pixels per design point and where the design area starts, from the last frame's view.
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    Vec2 _viewportOrigin;
     std::vector<GLResourceListener*> _listeners;
 };
 

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/EngineThread.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -184,6 +185,7 @@ void Director::mainLoop(float dt) {
     if (_hostQueueDrainer) {
         _hostQueueDrainer();
     }
+    EngineThread::runPosted();
     if (_endRequested) {
         _endRequested = false;
         purgeScenes();

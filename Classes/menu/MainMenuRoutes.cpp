@@ -1,0 +1,28 @@
+#include "Classes/menu/MainMenuRoutes.h"
+
+#include "base/Log.h"
+
+namespace {
+
+constexpr const char* kTag = "MainMenuRoutes";
+
+// A screen this build does not have yet: the home screen stays where it is.
+template <class Result, class... Args>
+std::function<Result*(Args...)> notInThisBuild(const char* screen) {
+    return [screen](Args...) -> Result* {
+        glanport::log(glanport::LogPriority::Warn, kTag, "%s is not part of this build", screen);
+        return nullptr;
+    };
+}
+
+}  // namespace
+
+MainMenuRoutes MainMenuRoutes::standard() {
+    MainMenuRoutes routes;
+    routes.game = notInThisBuild<glanport::Scene, int, int>("GameBaseScene");
+    routes.moviePlayer = notInThisBuild<glanport::Scene, const std::vector<int>&, int>("MoviePlayerScene");
+    routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
+    routes.settings = notInThisBuild<ZelkPopupScene, MainMenuScene*>("PopupSettings");
+    routes.accountSettings = notInThisBuild<ZelkPopupScene, MainMenuScene*, bool>("VornSettings");
+    return routes;
+}
