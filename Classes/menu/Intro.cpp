@@ -7,6 +7,7 @@
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/R.h"
 #include "Classes/menu/AppExit.h"
+#include "Classes/menu/MainMenuScene.h"
 #include "Classes/menu/PopupServiceAgree.h"
 #include "base/Log.h"
 #include "base/strutil.h"
@@ -287,11 +288,12 @@ void Intro::goNextScene() {
 }
 
 glanport::Scene* Intro::createNextScene(NextScene which) {
-    // The face-camera introduction and the main menu are not part of the app yet: the intro stays on its
-    // cover until they are.
-    glanport::log(glanport::LogPriority::Error, kTag, "no %s scene to go on to",
-                  which == NextScene::MainMenu ? "main menu" : "face-camera introduction");
-    return nullptr;
+    if (which == NextScene::FaceCameraIntro) {
+        // The face-camera introduction is not part of the app yet; until it is, the first runs go home too.
+        glanport::log(glanport::LogPriority::Warn, kTag,
+                      "no face-camera introduction in this build; going to the main menu");
+    }
+    return MainMenuScene::create(0, true);
 }
 
 void Intro::keyBackClicked() {

@@ -93,7 +93,7 @@ private:
     void startVideo();
     void endVideo();
     void continueAfterPermission();
-    // The scene the hand-over replaces the intro with; null while that screen is not part of the app.
+    // The scene the hand-over replaces the intro with.
     glanport::Scene* createNextScene(NextScene which);
     void runAfter(float seconds, void (Intro::*step)());
 
