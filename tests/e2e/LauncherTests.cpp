@@ -77,7 +77,8 @@ TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame610) {
                                    "--data-dir", data}),
                          "wait 600\nscreenshot before\nwait 20\nscreenshot after\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 610; making a new one")) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 610; making a new one"))
+        << result.log;
     EXPECT_TRUE(result.logged("D/main: nativeInit : second..")) << result.log;
     const glanport::Image before = decoded(result.outDir + "/before.png");
     const glanport::Image after = decoded(result.outDir + "/after.png");

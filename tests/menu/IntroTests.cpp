@@ -7,6 +7,7 @@
 #include "Classes/app/LocalUtil.h"
 #include "Classes/menu/AppExit.h"
 #include "Classes/menu/Intro.h"
+#include "Classes/menu/MainMenuScene.h"
 #include "Classes/menu/PopupServiceAgree.h"
 #include "bridge/MoviePlayerProxy.h"
 #include "data/DataManager.h"
@@ -162,8 +163,8 @@ TEST_P(IntroVideoEndTest, TheCoverFollowsWithTitleMusicAndThePatch) {
     EXPECT_EQ(MoviePlayerProxy::sharedInstance()->getHandler(), nullptr);
     EXPECT_EQ(callsStartingWith("MoviePlayerProxy.endMoviePlayer").size(), 1u);
     EXPECT_EQ(callsStartingWith("KivGamePatcher.initPatcher").size(), 1u);
-    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{"sound/main/title.mp3"});
-    EXPECT_EQ(sounds("playBackgroundMusic"), std::vector<std::string>{"sound/main/bgm_main.mp3"});
+    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{asPlayed("sound/main/title.mp3")});
+    EXPECT_EQ(sounds("playBackgroundMusic"), std::vector<std::string>{asPlayed("sound/main/bgm_main.mp3")});
     std::vector<glanport::LayerColor*> layers;
     ZelkUtil::findAllChildsByClass(intro, layers, 1, false);
     ASSERT_EQ(layers.size(), 1u);
@@ -254,7 +255,9 @@ TEST_P(IntroHandOverTest, TheFirstThreeRunsGoToTheFaceCameraIntroductionAndLater
     Intro* intro = introAskingPermission();
     deliverMessage("check_permission", "SUCCESS_ALL");
     EXPECT_EQ(intro->getNextScene(), GetParam().next);
-    EXPECT_EQ(callsStartingWith("KivGameProperty.setInt"),
+    stepSeconds(0.5f);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(glanport::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(callsStartingWith("KivGameProperty.setInt(\"photointrocnt\""),
               std::vector<std::string>{"KivGameProperty.setInt(\"photointrocnt\", " +
                                        std::to_string(GetParam().count + 1) + ")"});
 }
