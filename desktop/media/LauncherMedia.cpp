@@ -1,5 +1,6 @@
 #include "desktop/media/LauncherMedia.h"
 
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -98,9 +99,55 @@ jintArray JNICALL playerEvents(JNIEnv* env, jclass) {
     return array;
 }
 
+template <typename Call>
+auto withCamera(Call call, decltype(call(std::declval<LauncherMedia&>())) otherwise) {
+    LauncherMedia* media = LauncherMedia::current();
+    return media ? call(*media) : otherwise;
+}
+
+void JNICALL cameraPlace(JNIEnv*, jclass, jfloat x, jfloat y, jfloat width, jfloat height) {
+    withCamera(
+        [&](LauncherMedia& media) {
+            media.camera().place(x, y, width, height);
+            return 0;
+        },
+        0);
+}
+
+jint JNICALL cameraStart(JNIEnv* env, jclass, jstring choice) {
+    const std::string source = utf8(env, choice);
+    return withCamera([&](LauncherMedia& media) { return media.camera().start(source); },
+                      CameraFeed::kStateUnusable);
+}
+
+void JNICALL cameraEnd(JNIEnv*, jclass) {
+    withCamera(
+        [](LauncherMedia& media) {
+            media.camera().end();
+            return 0;
+        },
+        0);
+}
+
+jint JNICALL cameraSwitch(JNIEnv*, jclass) {
+    return withCamera([](LauncherMedia& media) { return media.camera().switchSource(); },
+                      CameraFeed::kStateUnusable);
+}
+
+jint JNICALL cameraState(JNIEnv*, jclass) {
+    return withCamera([](LauncherMedia& media) { return media.camera().takeState(); }, 0);
+}
+
+jboolean JNICALL cameraCapture(JNIEnv* env, jclass, jstring path) {
+    const std::string target = utf8(env, path);
+    return withCamera([&](LauncherMedia& media) { return media.capturePhoto(target); }, false) ? JNI_TRUE
+                                                                                               : JNI_FALSE;
+}
+
 }  // namespace
 
-LauncherMedia::LauncherMedia(bool headless) {
+LauncherMedia::LauncherMedia(bool headless, int surfaceWidth, int surfaceHeight)
+    : _camera(headless), _surfaceWidth(surfaceWidth), _surfaceHeight(surfaceHeight) {
     if (!headless) {
         _audio = std::make_unique<SdlMovieAudio>();
         if (!_audio->isOpen()) {
@@ -153,6 +200,17 @@ bool LauncherMedia::registerNatives(JNIEnv* env, std::string& error) {
          reinterpret_cast<void*>(playerSetViewMode)},
         {const_cast<char*>("nativePlayerEvents"), const_cast<char*>("()[I"),
          reinterpret_cast<void*>(playerEvents)},
+        {const_cast<char*>("nativeCameraPlace"), const_cast<char*>("(FFFF)V"),
+         reinterpret_cast<void*>(cameraPlace)},
+        {const_cast<char*>("nativeCameraStart"), const_cast<char*>("(Ljava/lang/String;)I"),
+         reinterpret_cast<void*>(cameraStart)},
+        {const_cast<char*>("nativeCameraEnd"), const_cast<char*>("()V"), reinterpret_cast<void*>(cameraEnd)},
+        {const_cast<char*>("nativeCameraSwitch"), const_cast<char*>("()I"),
+         reinterpret_cast<void*>(cameraSwitch)},
+        {const_cast<char*>("nativeCameraState"), const_cast<char*>("()I"),
+         reinterpret_cast<void*>(cameraState)},
+        {const_cast<char*>("nativeCameraCapture"), const_cast<char*>("(Ljava/lang/String;)Z"),
+         reinterpret_cast<void*>(cameraCapture)},
     };
     const jint result = env->RegisterNatives(owner, methods, sizeof methods / sizeof methods[0]);
     env->DeleteLocalRef(owner);
@@ -165,6 +223,7 @@ bool LauncherMedia::registerNatives(JNIEnv* env, std::string& error) {
 }
 
 bool LauncherMedia::attach(glanport::Renderer* renderer, glanport::GLContextProvider* surface) {
+    _surface = surface;
     _renderer = surface ? renderer : nullptr;
     if (!_renderer) {
         return false;
@@ -181,15 +240,50 @@ bool LauncherMedia::drawsUnderRenderer() const {
 void LauncherMedia::onContextLost() {
     _drawer.forgetGLObjects();
     _uploadedStill = 0;
+    _uploadedCamera = 0;
     _pictureStale = true;
 }
 
 void LauncherMedia::advance(double dtSeconds) {
     _player->advance(dtSeconds);
+    _camera.advance(dtSeconds);
+}
+
+bool LauncherMedia::capturePhoto(const std::string& path) {
+    const int width = _surface ? _surface->getWidthInPixels() : _surfaceWidth;
+    const int height = _surface ? _surface->getHeightInPixels() : _surfaceHeight;
+    std::string error;
+    if (!_camera.capture(path, width, height, error)) {
+        glanport::log(glanport::LogPriority::Warn, "Camera", "%s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LauncherMedia::drawCamera(int surfaceWidth, int surfaceHeight) {
+    const CameraPicture* picture = _camera.picture();
+    if (!picture) {
+        return false;
+    }
+    if (_uploadedCamera != _camera.pictureGeneration()) {
+        _drawer.uploadRgba(picture->rgba.data(), picture->width, picture->height, MediaDrawer::kCameraSlot);
+        _uploadedCamera = _camera.pictureGeneration();
+    }
+    float left = 0, bottom = 0, width = 0, height = 0;
+    _camera.previewBox(surfaceWidth, surfaceHeight, left, bottom, width, height);
+    const MediaPlacement placement =
+        MediaPlacement::inBox(left, bottom, width, height, static_cast<float>(picture->width),
+                              static_cast<float>(picture->height), true);
+    return _drawer.drawRgba(MediaDrawer::kCameraSlot, placement, surfaceWidth, surfaceHeight);
 }
 
 bool LauncherMedia::drawUnderlay(int surfaceWidth, int surfaceHeight) {
-    return drawMovie(surfaceWidth, surfaceHeight);
+    if (surfaceWidth <= 0 || surfaceHeight <= 0) {
+        return false;
+    }
+    const bool movie = drawMovie(surfaceWidth, surfaceHeight);
+    const bool camera = drawCamera(surfaceWidth, surfaceHeight);
+    return movie || camera;
 }
 
 bool LauncherMedia::drawMovie(int surfaceWidth, int surfaceHeight) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/media/CameraFeed.h"
 #include "desktop/media/MediaDrawer.h"
 #include "desktop/media/MoviePlayer.h"
 
@@ -20,7 +21,8 @@ class Renderer;
 // own; a headless run is silent and waits for each picture, so its frames show the same every run.
 class LauncherMedia {
 public:
-    explicit LauncherMedia(bool headless);
+    // The surface size the camera's photo is cut for until a surface is attached.
+    explicit LauncherMedia(bool headless, int surfaceWidth = 1280, int surfaceHeight = 720);
     ~LauncherMedia();
     LauncherMedia(const LauncherMedia&) = delete;
     LauncherMedia& operator=(const LauncherMedia&) = delete;
@@ -37,6 +39,9 @@ public:
     void advance(double dtSeconds);
 
     MoviePlayer& player() { return *_player; }
+    CameraFeed& camera() { return _camera; }
+    // The photo of what the camera preview shows now, as a PNG at the path.
+    bool capturePhoto(const std::string& path);
     // What the underlay draws into a surface of that size; true when it drew.
     bool drawUnderlay(int surfaceWidth, int surfaceHeight);
 
@@ -45,12 +50,18 @@ public:
 
 private:
     bool drawMovie(int surfaceWidth, int surfaceHeight);
+    bool drawCamera(int surfaceWidth, int surfaceHeight);
 
     std::unique_ptr<SdlMovieAudio> _audio;
     std::unique_ptr<MoviePlayer> _player;
+    CameraFeed _camera;
     MediaDrawer _drawer;
     glanport::Renderer* _renderer = nullptr;
+    glanport::GLContextProvider* _surface = nullptr;
+    int _uploadedCamera = 0;
     int _uploadedStill = 0;
     // The current picture is not in the textures (a new one came, or the context was lost).
     bool _pictureStale = true;
+    int _surfaceWidth;
+    int _surfaceHeight;
 };

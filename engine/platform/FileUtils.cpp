@@ -85,6 +85,16 @@ std::string userDataHome() {
     return home + "/.local/share";
 }
 
+// The canonical path, links resolved; "" when it cannot be resolved (a folder not made yet).
+std::string realPathOf(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return "";
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
 bool isSingleDirectoryName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -103,6 +113,7 @@ FileUtils::FileUtils() {
 void FileUtils::resetToDefaults() {
     _resourceRoot = resourceRootFromEnvironment();
     _searchPaths = {""};
+    _allowedFolders.clear();
     _resolutionDirectories = {{"", 1.0f}};
     _lookupCache.clear();
     _writablePathOverride.clear();
@@ -156,11 +167,52 @@ void FileUtils::setResolutionDirectories(const std::vector<ResolutionDirectory>&
     purgeCachedEntries();
 }
 
+void FileUtils::allowFolder(const std::string& directory) {
+    if (!directory.empty() && isAbsolutePath(directory))
+        _allowedFolders.push_back(withTrailingSlash(directory));
+    purgeCachedEntries();
+}
+
+std::vector<std::string> FileUtils::allowedFolders() {
+    // The writable folder as it is set, without creating it as getWritablePath does.
+    const std::string writable =
+        _writablePathOverride.empty() ? defaultWritablePath() : _writablePathOverride;
+    std::vector<std::string> folders{_resourceRoot, writable};
+    for (const std::string& entry : _searchPaths) {
+        if (isAbsolutePath(entry))
+            folders.push_back(withTrailingSlash(entry));
+    }
+    folders.insert(folders.end(), _allowedFolders.begin(), _allowedFolders.end());
+    return folders;
+}
+
+// Where the file really is, links followed, against where the folders really are: a link inside a folder
+// that points outside it leaves the folder.
+bool FileUtils::isInsideAllowedFolder(const std::string& path) {
+    const std::string real = realPathOf(path);
+    if (real.empty())
+        return false;
+    for (const std::string& folder : allowedFolders()) {
+        const std::string realFolder = withTrailingSlash(realPathOf(folder));
+        if (realFolder.size() > 1 && real.compare(0, realFolder.size(), realFolder) == 0)
+            return true;
+    }
+    return false;
+}
+
 ResolvedPath FileUtils::resolvePath(const std::string& name) {
     if (name.empty())
         return {};
-    if (isAbsolutePath(name))
-        return FileSystem::isRegularFile(name) ? ResolvedPath{name, 1.0f} : ResolvedPath{};
+    if (isAbsolutePath(name)) {
+        if (!FileSystem::isRegularFile(name))
+            return {};
+        if (!isInsideAllowedFolder(name)) {
+            log(LogPriority::Error, kLogTag, "refusing file '%s': it is outside the app's folders",
+                name.c_str());
+            return {};
+        }
+        return ResolvedPath{name, 1.0f};
+    }
     auto cached = _lookupCache.find(name);
     if (cached != _lookupCache.end())
         return cached->second;
@@ -171,6 +223,11 @@ ResolvedPath FileUtils::resolvePath(const std::string& name) {
         return {};
     }
     ResolvedPath found = searchResources(safeName, FileSystem::isRegularFile);
+    if (found.found() && !isInsideAllowedFolder(found.path)) {
+        log(LogPriority::Error, kLogTag, "refusing resource '%s': a link takes it outside the app's folders",
+            name.c_str());
+        return {};
+    }
     // Misses are not remembered: downloads add files while the app runs.
     if (found.found())
         _lookupCache.emplace(name, found);

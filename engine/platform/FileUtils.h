@@ -63,7 +63,13 @@ public:
         return _resolutionDirectories;
     }
 
+    // Names come from layouts, string tables and downloaded data as well as from the code, so a name is found
+    // only inside the app's own folders: the resource root, the writable folder, absolute search paths and
+    // the folders given to allowFolder (downloads). An absolute name elsewhere, or a name that reaches
+    // outside its folder through a symbolic link, is refused with a log line.
     ResolvedPath resolvePath(const std::string& name);
+    // A further folder whose files may be named by absolute path (the host's download folder).
+    void allowFolder(const std::string& directory);
     // The full path of a resource, or "" when it is not found.
     std::string fullPathForFilename(const std::string& name);
     // Lookups are remembered; changing the root, search paths or resolution directories forgets them.
@@ -98,11 +104,14 @@ private:
     FileUtils();
 
     ResolvedPath searchResources(const std::string& safeName, ExistsTest exists) const;
+    bool isInsideAllowedFolder(const std::string& path);
+    std::vector<std::string> allowedFolders();
     std::string fullSearchPath(const std::string& entry) const;
     std::string defaultWritablePath() const;
 
     std::string _resourceRoot;
     std::vector<std::string> _searchPaths;
+    std::vector<std::string> _allowedFolders;
     std::vector<ResolutionDirectory> _resolutionDirectories;
     std::unordered_map<std::string, ResolvedPath> _lookupCache;
     std::string _writablePathOverride;

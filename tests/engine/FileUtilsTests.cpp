@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -230,13 +231,34 @@ TEST_F(FileUtilsTest, NamesClimbingOutOfTheResourcesAreRefusedAndLogged) {
     EXPECT_EQ(files()->fullPathForFilename("sub/../c.png"), asset("c.png"));
 }
 
-TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre) {
+// Names come from layouts and downloaded data too: an absolute name is found only inside the app's folders,
+// and a link inside the resources that leads out of them is not followed.
+TEST_F(FileUtilsTest, NamesAreFoundOnlyInsideTheAppsFolders) {
+    TemporaryDirectory writable;
+    TemporaryDirectory downloads;
     TemporaryDirectory elsewhere;
-    elsewhere.write("photo.png", "p");
-    ResolvedPath resolved = files()->resolvePath(elsewhere.file("photo.png"));
-    EXPECT_EQ(resolved.path, elsewhere.file("photo.png"));
-    EXPECT_FLOAT_EQ(resolved.scaleFactor, 1.0f);
-    EXPECT_FALSE(files()->resolvePath(elsewhere.file("none.png")).found());
+    files()->setWritablePath(writable.path());
+    writable.write("face_01.png", "p");
+    downloads.write("lesson_01.npk", "n");
+    elsewhere.write("secret.txt", "s");
+    writeAsset("real.txt");
+    ASSERT_EQ(symlink(elsewhere.file("secret.txt").c_str(), asset("linked.txt").c_str()), 0);
+    EXPECT_TRUE(files()->isFileExist("real.txt"));
+
+    ResolvedPath photo = files()->resolvePath(writable.file("face_01.png"));
+    EXPECT_EQ(photo.path, writable.file("face_01.png"));
+    EXPECT_FLOAT_EQ(photo.scaleFactor, 1.0f);
+    EXPECT_FALSE(files()->resolvePath(writable.file("none.png")).found());
+
+    LogCapture capture;
+    EXPECT_FALSE(files()->isFileExist(elsewhere.file("secret.txt")));
+    EXPECT_FALSE(files()->isFileExist("/proc/self/environ"));
+    EXPECT_FALSE(files()->isFileExist("linked.txt"));
+    EXPECT_FALSE(files()->isFileExist(downloads.file("lesson_01.npk")));
+    EXPECT_TRUE(capture.contains("outside the app's folders"));
+
+    files()->allowFolder(downloads.path());
+    EXPECT_TRUE(files()->isFileExist(downloads.file("lesson_01.npk")));
     EXPECT_TRUE(files()->isDirectoryExist(elsewhere.path()));
 }
 
@@ -295,6 +317,7 @@ TEST_F(FileUtilsTest, AFailedWriteKeepsTheOldFileAndCleansUp) {
 
 TEST_F(FileUtilsTest, DirectoriesAreCreatedRecursivelyAndFilesMovedAndRemoved) {
     TemporaryDirectory out;
+    files()->allowFolder(out.path());
     std::string nested = out.file("a/b/c");
     EXPECT_TRUE(files()->createDirectory(nested));
     EXPECT_TRUE(files()->isDirectoryExist(nested));

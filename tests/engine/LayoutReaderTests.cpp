@@ -4,6 +4,7 @@
 
 #include "engine/layout/NodeLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeFinder.h"
 #include "tests/engine/LayoutTestSupport.h"
@@ -223,7 +224,9 @@ TEST_F(LayoutReaderTest, UnknownPropertiesAreLoggedAndTheRestApplies) {
 }
 
 TEST_F(LayoutReaderTest, LoadLayoutReadsThroughTheEngineFileUtilities) {
-    // The default loader resolves absolute names as they are.
+    // The default loader resolves absolute names inside the app's folders; the fixtures are one for this
+    // test.
+    FileUtils::getInstance()->allowFolder(PHONICS_LAYOUT_FIXTURES);
     Node* root = LayoutReader::loadLayout(fixturePath("all_properties.ccbi"), owner, Size(10, 10));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getChildrenCount(), 3u);

@@ -127,3 +127,27 @@ TEST_F(MediaDrawingTest, AfterAContextLossThePictureIsUploadedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MediaDrawingTest, TheCameraPreviewFillsOnlyItsRectangleOverTheVideo) {
+    player().start();
+    player().loadFile(fixture("colours.mp4"));
+    player().play();
+    _media->camera().place(0.25f, 0.0f, 0.5f, 1.0f);
+    ASSERT_EQ(_media->camera().start("auto"), CameraFeed::kStateRunning);
+    const std::vector<uint8_t> pixels = frame();
+    // Outside the preview, the video; inside, the test picture's sky above its face.
+    EXPECT_TRUE(looksLike(at(pixels, 10, 50), kRed));
+    EXPECT_TRUE(looksLike(at(pixels, 90, 50), kRed));
+    const Rgb sky = at(pixels, 30, 97);
+    EXPECT_GT(sky.b, 200);
+    EXPECT_GT(sky.b, sky.r + 40);
+    const Rgb face = at(pixels, 50, 40);
+    EXPECT_GT(face.r, 200);
+    EXPECT_GT(face.r, face.b);
+    _media->camera().end();
+    EXPECT_TRUE(looksLike(at(frame(), 50, 40), kRed));
+}
+
+}  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge/CameraProxy.h"
 #include "bridge/MoviePlayerProxy.h"
 #include "desktop/media/LauncherMedia.h"
+#include "engine/image/Image.h"
 #include "tests/desktop/media/MediaFixtures.h"
 #include "tests/jvm/desktop/DesktopHost.h"
 #include "tests/jvm/harness/HostTest.h"
@@ -125,6 +127,55 @@ TEST_F(LauncherMediaTest, AVideoPathIsPlayedFromTheFile) {
     frames(3);
     EXPECT_EQ(_screen.take(), (std::vector<std::string>{"prepared 0", "playing 0"}));
     ASSERT_NE(_media->player().picture(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct CameraScreen : CameraProxyHandler {
+    void onCameraProxyState(int state) override { events.push_back("state " + std::to_string(state)); }
+    void onCameraProxyCaptureComplete(const char* request, bool ok, const char* savedPath) override {
+        events.push_back(std::string("captured ") + request + (ok ? " ok" : " failed"));
+        saved = savedPath;
+    }
+    void onCameraProxyRegisterPhotoAlbumComplete(const char*, int) override { events.push_back("album"); }
+
+    std::vector<std::string> events;
+    std::string saved;
+};
+
+class LauncherCameraTest : public LauncherMediaTest {
+protected:
+    void SetUp() override {
+        LauncherMediaTest::SetUp();
+        CameraProxy::sharedInstance()->setHandler(&_camera);
+    }
+    void TearDown() override {
+        CameraProxy::sharedInstance()->setHandler(nullptr);
+        LauncherMediaTest::TearDown();
+    }
+
+    CameraScreen _camera;
+};
+
+TEST_F(LauncherCameraTest, TheTestPictureIsPreviewedAndAPhotoOfItIsSavedInTheDataDirectory) {
+    CameraProxy::sharedInstance()->initCamera(CameraProxyInitParam{0.0f, 0.0f, 1.0f, 1.0f, true});
+    CameraProxy::sharedInstance()->startCamera();
+    frames(5);
+    EXPECT_TRUE(_media->camera().isRunning());
+    EXPECT_NE(_media->camera().picture(), nullptr);
+    CameraProxy::sharedInstance()->switchFace();
+    CameraProxy::sharedInstance()->capture(nullptr);
+    frames(1);
+    EXPECT_EQ(_camera.events, std::vector<std::string>{"captured  ok"});
+    EXPECT_EQ(_camera.saved.rfind(_dir.path(), 0), 0u) << _camera.saved;
+    glanport::Image photo;
+    ASSERT_TRUE(photo.initWithImageFile(_camera.saved));
+    // The launcher's default surface is 16:9.
+    EXPECT_EQ(photo.getWidth() * 9, photo.getHeight() * 16);
+    CameraProxy::sharedInstance()->endCamera();
+    EXPECT_FALSE(_media->camera().isRunning());
 }
 
 }  // namespace

@@ -8,9 +8,12 @@ import java.util.concurrent.atomic.AtomicInteger;
 import wimblet.common.CameraProxy;
 
 /**
- * A camera whose every picture is one image: "camera.image" (a PNG file) or a drawn face. "camera.available" set
- * to no plays a camera the user denied: state 6 on start and on capture. The preview is not drawn yet; its place
- * is recorded in camera.jsonl with every other request.
+ * The desktop's camera. Under the launcher ({@link LauncherMedia}) the preview is drawn in the rectangle the library
+ * gives, from a webcam or the launcher's moving test picture ("camera.source": auto, test or a device path), and a
+ * capture saves what the preview shows; a source that cannot be used reports state 6. Without the launcher every
+ * picture is one image. "camera.image" (a PNG file) makes every capture that image either way; "camera.available"
+ * set to no plays a camera the user denied: state 6 on start and on capture. Photos are written only inside the
+ * data directory. Every request is recorded in camera.jsonl.
  */
 public final class DesktopCamera implements CameraProxy.Service {
     public static final int RESULT_SAVED = 1;
@@ -23,11 +26,13 @@ public final class DesktopCamera implements CameraProxy.Service {
     private final AtomicInteger pictures = new AtomicInteger();
     private volatile float[] preview = new float[0];
     private volatile boolean front = true;
+    private final boolean live;
 
     public DesktopCamera(DesktopConfig config, LibraryCallbacks library) {
         this.config = config;
         this.library = library;
         this.log = new ActivityLog(config.dataDir().resolve("camera.jsonl"), TAG);
+        this.live = LauncherMedia.attached();
     }
 
     /** x, y, width and height of the last preview placed, as fractions of the screen; empty before any. */
@@ -43,6 +48,9 @@ public final class DesktopCamera implements CameraProxy.Service {
     public void initCamera(float x, float y, float width, float height, boolean flag) {
         preview = new float[] {x, y, width, height};
         log.record("initCamera", "x", x, "y", y, "width", width, "height", height, "flag", flag);
+        if (live) {
+            LauncherMedia.nativeCameraPlace(x, y, width, height);
+        }
     }
 
     @Override
@@ -50,18 +58,38 @@ public final class DesktopCamera implements CameraProxy.Service {
         log.record("startCamera", "available", available());
         if (!available()) {
             library.cameraState(CameraProxy.STATE_DENIED);
+            return;
+        }
+        if (live && LauncherMedia.nativeCameraStart(config.text("camera.source", "auto")) == CameraProxy.STATE_DENIED) {
+            library.cameraState(CameraProxy.STATE_DENIED);
         }
     }
 
     @Override
     public void endCamera() {
         log.record("endCamera");
+        if (live) {
+            LauncherMedia.nativeCameraEnd();
+        }
     }
 
     @Override
     public void switchFace() {
         front = !front;
         log.record("switchFace", "front", front);
+        if (live && available() && LauncherMedia.nativeCameraSwitch() == CameraProxy.STATE_DENIED) {
+            library.cameraState(CameraProxy.STATE_DENIED);
+        }
+    }
+
+    /** One frame passed: a source that stopped working while it ran is reported. */
+    public void onFrame() {
+        if (live) {
+            int state = LauncherMedia.nativeCameraState();
+            if (state != 0) {
+                library.cameraState(state);
+            }
+        }
     }
 
     /** Saves the picture at the given path, or under the data directory's "camera" folder when none is given. */
@@ -73,11 +101,31 @@ public final class DesktopCamera implements CameraProxy.Service {
             library.cameraCaptureComplete(path, false, "");
             return;
         }
-        Path target = path == null || path.isEmpty()
-                ? config.dataDir().resolve("camera").resolve("photo-" + pictures.incrementAndGet() + ".png")
-                : Paths.get(path).toAbsolutePath();
+        Path target;
         try {
-            AtomicFiles.write(target, picture());
+            target = path == null || path.isEmpty()
+                    ? config.dataDir().resolve("camera").resolve("photo-" + pictures.incrementAndGet() + ".png")
+                    : Paths.get(path).toAbsolutePath().normalize();
+        } catch (java.nio.file.InvalidPathException bad) {
+            DesktopLog.warn(TAG, "no picture for the path " + path);
+            library.cameraCaptureComplete(path, false, "");
+            return;
+        }
+        // A child's photo is personal: it never leaves the data directory.
+        if (!target.startsWith(config.dataDir().toAbsolutePath().normalize())) {
+            DesktopLog.warn(TAG, "refused to save a photo outside the data directory: " + target);
+            library.cameraCaptureComplete(path, false, "");
+            return;
+        }
+        try {
+            if (live && config.path("camera.image", null) == null) {
+                Files.createDirectories(target.getParent());
+                if (!LauncherMedia.nativeCameraCapture(target.toString())) {
+                    throw new IOException("the camera shows no picture to take");
+                }
+            } else {
+                AtomicFiles.write(target, picture());
+            }
             library.cameraCaptureComplete(path, true, target.toString());
         } catch (IOException | RuntimeException failure) {
             DesktopLog.warn(TAG, "cannot save the picture to " + target + ": " + failure);

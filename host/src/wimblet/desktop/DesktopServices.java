@@ -74,6 +74,7 @@ public final class DesktopServices implements AutoCloseable {
     /** The engine drew a frame of dt seconds: the services that keep time with the app advance. */
     public void onFrame(double dt) {
         moviePlayer.onFrame(dt);
+        camera.onFrame();
     }
 
     public DesktopUtils utils() {

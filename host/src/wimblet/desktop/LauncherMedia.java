@@ -47,4 +47,25 @@ public final class LauncherMedia {
 
     /** What the player reported since the last call. */
     static native int[] nativePlayerEvents();
+
+    /** The preview's rectangle in fractions of the window, x from the left, y from the top. */
+    static native void nativeCameraPlace(float x, float y, float width, float height);
+
+    /**
+     * Starts the preview from "auto" (a webcam when present, else the test picture), "test" or a device path.
+     *
+     * @return 0, or {@link wimblet.common.CameraProxy#STATE_DENIED} when no source can be used
+     */
+    static native int nativeCameraStart(String source);
+
+    static native void nativeCameraEnd();
+
+    /** The next source in turn; the same states as {@link #nativeCameraStart}. */
+    static native int nativeCameraSwitch();
+
+    /** A state to report since the last call (6: the camera stopped working), 0 when none. */
+    static native int nativeCameraState();
+
+    /** Saves what the preview shows as a PNG at the path. */
+    static native boolean nativeCameraCapture(String path);
 }

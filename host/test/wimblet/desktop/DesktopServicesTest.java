@@ -2,6 +2,7 @@ package wimblet.desktop;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.awt.image.BufferedImage;
@@ -198,6 +199,21 @@ class DesktopServicesTest {
         assertEquals(List.of("cameraCaptureComplete " + target + " true " + target),
                 after(() -> CameraProxy.capture(target.toString())));
         assertArrayEquals(Files.readAllBytes(image), Files.readAllBytes(target));
+    }
+
+    @Test
+    void aPhotoIsNeverSavedOutsideTheDataDirectory() throws Exception {
+        install();
+        Path outside = Files.createTempDirectory("phonics-outside");
+        Path target = outside.resolve("face.png");
+        Path climbing = data.resolve("..").resolve(outside.getFileName()).resolve("face.png");
+
+        for (Path asked : List.of(target, climbing)) {
+            assertEquals(List.of("cameraCaptureComplete " + asked + " false "),
+                    after(() -> CameraProxy.capture(asked.toString())));
+        }
+        assertFalse(Files.exists(target));
+        Files.delete(outside);
     }
 
     @Test
