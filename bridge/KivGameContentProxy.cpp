@@ -18,10 +18,11 @@ HostStaticCall hostCall(HostMethodSite& site) {
     return HostStaticCall(kTag, site);
 }
 
-bool forgetsTag(int32_t state) {
-    return state == KivGameContentProxyHandler::DOWNLOAD_STATE_COMPLETE ||
-           state == KivGameContentProxyHandler::DOWNLOAD_STATE_ENDED_WITHOUT_FILE ||
-           state == KivGameContentProxyHandler::DOWNLOAD_STATE_NETWORK_FAILURE;
+using DownloadState = KivGameContentProxyHandler::DownloadState;
+
+bool forgetsTag(DownloadState state) {
+    return state == DownloadState::Complete || state == DownloadState::EndedWithoutFile ||
+           state == DownloadState::NetworkFailure;
 }
 
 // The VM has only signed 64-bit numbers; a byte count never needs the top bit, and a negative one means
@@ -157,10 +158,11 @@ void KivGameContentProxy::onDownloadState(const char* url, uint64_t downloaded, 
                                           int32_t state) {
     const std::string urlText = url ? url : "";
     const int tag = getTagFromUrl(urlText);
-    if (forgetsTag(state)) {
+    // The host's number, passed on as it is, also when it is none of the named states.
+    const auto downloadState = static_cast<DownloadState>(state);
+    if (forgetsTag(downloadState)) {
         removeTagFromUrl(urlText);
     }
-    const auto downloadState = static_cast<KivGameContentProxyHandler::DownloadState>(state);
     _tags.forEachHandlerOf(tag, [&](KivGameContentProxyHandler* handler) {
         handler->onKivGameContentProxyDownloadState(urlText.c_str(), downloaded, total, downloadState);
     });

@@ -6,17 +6,17 @@
 
 class KivGameContentProxyHandler {
 public:
-    // What a host report says about a download. The host may report values beyond these; they pass through as
-    // is.
-    enum DownloadState : int32_t {
-        DOWNLOAD_STATE_PROGRESS = 1,
-        DOWNLOAD_STATE_COMPLETE = 2,
+    // What a host report says about a download; the numbers are the host's. The host may report values beyond
+    // these; they pass through as they are.
+    enum class DownloadState : int32_t {
+        Progress = 1,
+        Complete = 2,
         // Complete as well; the URL keeps its tag, so later reports for it still reach the same listeners.
-        DOWNLOAD_STATE_COMPLETE_KEEP_TAG = 3,
+        CompleteKeepTag = 3,
         // Stopped without completing and not to be retried, as after a cancellation.
-        DOWNLOAD_STATE_ENDED_WITHOUT_FILE = 4,
-        DOWNLOAD_STATE_NETWORK_FAILURE = 5,
-        DOWNLOAD_STATE_FAILURE = 6,
+        EndedWithoutFile = 4,
+        NetworkFailure = 5,
+        Failure = 6,
     };
 
     virtual void onKivGameContentProxyDownloadState(const char* url, uint64_t downloaded, uint64_t total,

@@ -545,17 +545,17 @@ void DataManager::onKivGameContentProxyDownloadState(const char* url, uint64_t d
         return;
     }
     switch (state) {
-        case DOWNLOAD_STATE_PROGRESS:
+        case KivGameContentProxyHandler::DownloadState::Progress:
             // A host that does not know the size yet reports a total of 0.
             album->setProgress(total == 0 ? 0.0f
                                           : static_cast<float>(downloaded) / static_cast<float>(total));
             break;
-        case DOWNLOAD_STATE_COMPLETE:
-        case DOWNLOAD_STATE_COMPLETE_KEEP_TAG:
+        case KivGameContentProxyHandler::DownloadState::Complete:
+        case KivGameContentProxyHandler::DownloadState::CompleteKeepTag:
             finishPack(entry, url);
             nextDownloadQueue();
             break;
-        case DOWNLOAD_STATE_NETWORK_FAILURE:
+        case KivGameContentProxyHandler::DownloadState::NetworkFailure:
             if (retry(entry, kNetworkFailureRetryLimit)) {
                 nextDownloadQueue();
             } else {
@@ -563,7 +563,7 @@ void DataManager::onKivGameContentProxyDownloadState(const char* url, uint64_t d
                 stopDownloadQueue(true);
             }
             break;
-        case DOWNLOAD_STATE_FAILURE:
+        case KivGameContentProxyHandler::DownloadState::Failure:
             retry(entry, kOtherFailureRetryLimit);
             nextDownloadQueue();
             break;

@@ -17,7 +17,7 @@
 
 namespace {
 
-// The scene the app opens on.
+// The scene the app opens on: the intro, which also starts the data patcher that brings the catalogue.
 glanport::Scene* createFirstScene() {
     return Intro::create();
 }

@@ -34,11 +34,6 @@ constexpr float kStageShortSide = 768.0f;
 constexpr float kStageLongSideWide = 1366.0f;
 constexpr float kStageLongSideNarrow = 1024.0f;
 
-constexpr int kLayoutLandscapeWide = 1;
-constexpr int kLayoutLandscapeNarrow = 2;
-constexpr int kLayoutPortraitWide = 3;
-constexpr int kLayoutPortraitNarrow = 4;
-
 constexpr float kPointsPerInch = 72.0f;
 
 const char* const kPlayWithoutParams = "error: play has no params. ex) play(tag,[timeline name]) ";
@@ -100,13 +95,13 @@ bool ZelkScene::initWithLayoutFile(const std::string& file, int kind) {
 
 Size ZelkScene::getLayoutReadingSize() const {
     switch (_layoutKind) {
-        case kLayoutLandscapeWide:
+        case LayoutKind::LandscapeWide:
             return Size(kStageLongSideWide, kStageShortSide);
-        case kLayoutLandscapeNarrow:
+        case LayoutKind::LandscapeNarrow:
             return Size(kStageLongSideNarrow, kStageShortSide);
-        case kLayoutPortraitWide:
+        case LayoutKind::PortraitWide:
             return Size(kStageShortSide, kStageLongSideWide);
-        case kLayoutPortraitNarrow:
+        case LayoutKind::PortraitNarrow:
             return Size(kStageShortSide, kStageLongSideNarrow);
         default:
             return getContentSize();
@@ -121,19 +116,19 @@ void ZelkScene::placeLayoutRoot(Node* root) const {
     const Size design = designSize();
     const Size& rootSize = root->getContentSize();
     switch (_layoutKind) {
-        case kLayoutLandscapeWide:
+        case LayoutKind::LandscapeWide:
             root->setPosition((design.width - rootSize.width) * 0.5f, root->getPosition().y);
             break;
-        case kLayoutLandscapeNarrow: {
+        case LayoutKind::LandscapeNarrow: {
             const float scale = design.width / kStageLongSideNarrow;
             root->setScale(scale);
             root->setPosition(root->getPosition().x, (kStageShortSide - kStageShortSide * scale) * 0.5f);
             break;
         }
-        case kLayoutPortraitWide:
+        case LayoutKind::PortraitWide:
             root->setPosition(root->getPosition().x, (design.height - rootSize.height) * 0.5f);
             break;
-        case kLayoutPortraitNarrow: {
+        case LayoutKind::PortraitNarrow: {
             const float scale = design.height / kStageLongSideNarrow;
             root->setScale(scale);
             root->setPosition((kStageShortSide - kStageShortSide * scale) * 0.5f, root->getPosition().y);
@@ -555,7 +550,7 @@ bool ZelkScene::touchBegan(Touch* touch, glanport::Event*) {
     rememberTouch(touch, node);
     // A hook that opens a popup switches this scene off, which forgets the touch and its node.
     const glanport::RetainPtr<Node> keep(node);
-    onTouchEvent(node, touch, kTouchBegan);
+    onTouchEvent(node, touch, TouchPhase::Began);
     if (ZelkCommand* command = commandOf(node, kUserObjectOnTouchDown)) {
         onTouchDownEvent(node, command, touch);
     }
@@ -570,7 +565,7 @@ void ZelkScene::touchMoved(Touch* touch, glanport::Event*) {
         return;
     }
     if (Node* node = nodeForTouch(touch)) {
-        onTouchEvent(node, touch, kTouchMoved);
+        onTouchEvent(node, touch, TouchPhase::Moved);
     }
 }
 
@@ -589,7 +584,7 @@ void ZelkScene::touchEnded(Touch* touch, glanport::Event* event) {
     }
     // The hooks may take the node out of the tree or forget the touch; it must stay valid until the end.
     const glanport::RetainPtr<Node> keep(node);
-    onTouchEvent(node, touch, kTouchEnded);
+    onTouchEvent(node, touch, TouchPhase::Ended);
     const bool stillOnNode = findTouchableTopObject(node, node->convertTouchToNodeSpace(touch), node) == node;
     const bool withinSlop =
         distance(touch->getStartLocationInView(), touch->getLocationInView()) < getClickSlopInPixels();
@@ -610,7 +605,7 @@ void ZelkScene::touchCancelled(Touch* touch, glanport::Event*) {
     }
     if (Node* node = nodeForTouch(touch)) {
         const glanport::RetainPtr<Node> keep(node);
-        onTouchEvent(node, touch, kTouchCancelled);
+        onTouchEvent(node, touch, TouchPhase::Cancelled);
         forgetTouch(touch);
     }
     _trackedTouchId = -1;

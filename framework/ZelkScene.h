@@ -33,11 +33,25 @@ class ZelkScene : public glanport::Scene,
                   public glanport::KeypadDelegate,
                   public glanport::KeypadEnable {
 public:
-    // Touch phases handed to onTouchEvent.
-    static constexpr int kTouchBegan = 0;
-    static constexpr int kTouchMoved = 1;
-    static constexpr int kTouchEnded = 2;
-    static constexpr int kTouchCancelled = 3;
+    // The phase onTouchEvent hears. The hook takes the phase as its number, so the names convert to it:
+    // `if (phase == TouchPhase::Began)`.
+    enum TouchPhase : int { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
+
+    // How the main layout is read and placed (see getLayoutReadingSize and placeLayoutRoot). The layout
+    // functions take the kind as its number, so the names convert to it:
+    // `initWithLayoutFile("main/ui.ccbi", LayoutKind::LandscapeNarrow)`.
+    enum LayoutKind : int {
+        // Read at the scene's content size and left where it is.
+        Full = 0,
+        // 1366 x 768, centred across.
+        LandscapeWide = 1,
+        // 1024 x 768, scaled to the design width and centred up and down.
+        LandscapeNarrow = 2,
+        // 768 x 1366, centred up and down.
+        PortraitWide = 3,
+        // 768 x 1024, scaled to the design height and centred across.
+        PortraitNarrow = 4,
+    };
 
     // Below every popup and menu, which register with lower numbers.
     static constexpr int kTouchPriority = 1;

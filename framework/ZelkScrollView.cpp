@@ -310,27 +310,28 @@ bool ZelkScrollView::stepAxis(Axis axis, AxisMotion& motion, float dt) {
     const bool out = old > upper || old < lower;
     if (moved >= 1.0f) {
         motion.velocity = scale * (3.0f * t * t - 6.0f * t + 3.0f);
-        if (out && motion.bounceState == 0) {
+        if (out && motion.bounceState == Bounce::None) {
             motion.velocity *= kOverscrollDamping;
         }
         return true;
     }
-    if (out && motion.bounceState == 0) {
-        const int32_t state = old < lower ? 1 : -1;
-        startSpringBack(motion, old, state == 1 ? lower : upper, state);
+    if (out && motion.bounceState == Bounce::None) {
+        const Bounce state = old < lower ? Bounce::UpToMinimum : Bounce::DownToMaximum;
+        startSpringBack(motion, old, state == Bounce::UpToMinimum ? lower : upper, state);
         return true;
     }
-    if (motion.bounceState != 0) {
+    if (motion.bounceState != Bounce::None) {
         // The curve stops short of its last point; land exactly on the end of the content.
-        component(newOffset, horizontal) = motion.bounceState == 1 ? lower : upper;
+        component(newOffset, horizontal) = motion.bounceState == Bounce::UpToMinimum ? lower : upper;
         setContentOffset(newOffset, false);
     }
     return false;
 }
 
-void ZelkScrollView::startSpringBack(AxisMotion& motion, float offset, float bound, int32_t state) {
+void ZelkScrollView::startSpringBack(AxisMotion& motion, float offset, float bound, Bounce state) {
     motion.bounceState = state;
-    motion.velocity = velocityCovering(std::fabs(bound - offset)) * static_cast<float>(state);
+    motion.velocity =
+        velocityCovering(std::fabs(bound - offset)) * static_cast<float>(static_cast<int32_t>(state));
     motion.startVelocity = motion.velocity;
 }
 
@@ -353,9 +354,9 @@ void ZelkScrollView::checkAndDoUnOverScroll() {
         const float lower = component(lowerPoint, horizontal);
         const float upper = component(upperPoint, horizontal);
         if (offset < lower) {
-            startSpringBack(check.motion, offset, lower, 1);
+            startSpringBack(check.motion, offset, lower, Bounce::UpToMinimum);
         } else if (offset > upper) {
-            startSpringBack(check.motion, offset, upper, -1);
+            startSpringBack(check.motion, offset, upper, Bounce::DownToMaximum);
         } else {
             continue;
         }
@@ -602,8 +603,8 @@ void ZelkScrollView::startFling() {
     const float seconds = static_cast<float>(intervalMs) / 1000.0f;
     const float velocityX = clampBetween(distance.x / seconds, -kMaxFlingVelocity, kMaxFlingVelocity);
     const float velocityY = clampBetween(distance.y / seconds, -kMaxFlingVelocity, kMaxFlingVelocity);
-    _motionX = AxisMotion{velocityX, velocityX, 0};
-    _motionY = AxisMotion{velocityY, velocityY, 0};
+    _motionX = AxisMotion{velocityX, velocityX, Bounce::None};
+    _motionY = AxisMotion{velocityY, velocityY, Bounce::None};
     schedule(schedule_selector(ZelkScrollView::computeScrollX));
     schedule(schedule_selector(ZelkScrollView::computeScrollY));
 }

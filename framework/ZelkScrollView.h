@@ -151,11 +151,13 @@ private:
         glanport::Vec2 delta;
         int32_t intervalMs;
     };
+    // Whether an axis springs back, and which way; its number is the sign of the spring-back velocity.
+    enum class Bounce : int32_t { None = 0, UpToMinimum = 1, DownToMaximum = -1 };
     // One axis of the deceleration; x and y each own one.
     struct AxisMotion {
         float velocity = 0.0f;
         float startVelocity = 0.0f;
-        int32_t bounceState = 0;
+        Bounce bounceState = Bounce::None;
     };
     enum class Axis { X, Y };
 
@@ -175,7 +177,7 @@ private:
     void computeScrollY(float dt);
     // Returns whether the axis needs another frame.
     bool stepAxis(Axis axis, AxisMotion& motion, float dt);
-    void startSpringBack(AxisMotion& motion, float offset, float bound, int32_t state);
+    void startSpringBack(AxisMotion& motion, float offset, float bound, Bounce state);
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll();
     void adoptContainer(glanport::Node* container);

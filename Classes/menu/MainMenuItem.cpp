@@ -173,7 +173,7 @@ void MainMenuItem::buildLessonPanel() {
         node->setCascadeColorEnabled(true);
     }
     buildDownloadBar(_layout);
-    refreshLayout(KivGameContentProxyHandler::DOWNLOAD_STATE_PROGRESS);
+    refreshLayout(KivGameContentProxyHandler::DownloadState::Progress);
 }
 
 void MainMenuItem::buildDownloadBar(Node* layout) {

@@ -417,7 +417,7 @@ void MainMenuScene::checkEvent() {
 // --- touches ----------------------------------------------------------------------------------------------
 
 void MainMenuScene::onTouchEvent(Node* node, glanport::Touch* touch, int phase) {
-    if (phase != kTouchBegan || node == nullptr) {
+    if (phase != TouchPhase::Began || node == nullptr) {
         return;
     }
     if (node->hasTagStr("char")) {

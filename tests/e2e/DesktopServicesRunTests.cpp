@@ -59,6 +59,31 @@ std::string propertiesFile(const std::vector<std::string>& lines) {
     return text + "end\t" + std::to_string(lines.size()) + "\n";
 }
 
+// The store's file with the lessons' download bookkeeping left out (the data patcher's catalogue writes it at
+// every start); the count line must count every entry of the file.
+std::string withoutLessonBookkeeping(const std::string& text) {
+    std::vector<std::string> kept;
+    size_t entries = 0;
+    std::string countLine;
+    size_t from = text.find('\n');
+    while (from != std::string::npos && from + 1 < text.size()) {
+        const size_t end = text.find('\n', from + 1);
+        const std::string line = text.substr(from + 1, end - from - 1);
+        from = end;
+        if (line.rfind("end\t", 0) == 0) {
+            countLine = line;
+            break;
+        }
+        ++entries;
+        const std::string key = line.substr(2, line.find('\t', 2) - 2);
+        if (key.rfind("calced_npk_", 0) != 0 && key.rfind("original_npk_", 0) != 0) {
+            kept.push_back(line);
+        }
+    }
+    EXPECT_EQ(countLine, "end\t" + std::to_string(entries));
+    return propertiesFile(kept);
+}
+
 // A value no app code writes shows that a run read the file back: the store rewrites the whole file on every
 // change, so the value survives only when it was loaded first.
 TEST(DesktopRun, KeepsTheAppsPropertiesInTheDataDirectoryForTheNextRun) {
@@ -70,7 +95,7 @@ TEST(DesktopRun, KeepsTheAppsPropertiesInTheDataDirectoryForTheNextRun) {
     const LauncherResult first = LauncherRun::run(desktopRun(data, {"--size", "phone", "--frames", "5"}));
     ASSERT_EQ(first.exitCode, 0) << first.log;
     ASSERT_TRUE(first.hasApp()) << "the library registers its application object" << first.log;
-    EXPECT_EQ(readFile(data + kPropertiesFile),
+    EXPECT_EQ(withoutLessonBookkeeping(readFile(data + kPropertiesFile)),
               propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue", "i\twidthLetterBox\t210",
                               "i\twidthOrigin\t2340"}));
 
@@ -78,7 +103,7 @@ TEST(DesktopRun, KeepsTheAppsPropertiesInTheDataDirectoryForTheNextRun) {
         LauncherRun::run(desktopRun(data, {"--size", "2400x1080", "--frames", "5"}));
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_FALSE(second.logged("corrupt")) << second.log;
-    EXPECT_EQ(readFile(data + kPropertiesFile),
+    EXPECT_EQ(withoutLessonBookkeeping(readFile(data + kPropertiesFile)),
               propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue", "i\twidthLetterBox\t240",
                               "i\twidthOrigin\t2400"}));
 }

@@ -32,7 +32,7 @@ std::string playing(Node* node) {
 
 class ZelkSceneLayout : public ZelkLayoutTest {
 protected:
-    RecordingScene* sceneWith(const std::string& file, int kind = 2) {
+    RecordingScene* sceneWith(const std::string& file, int kind = ZelkScene::LayoutKind::LandscapeNarrow) {
         RecordingScene* scene = RecordingScene::create();
         EXPECT_TRUE(scene->setMainLayoutFile(file, kind));
         return scene;
@@ -106,7 +106,7 @@ public:
     static int destroyed;
     static CountedScene* create(const std::string& file) {
         auto* scene = new CountedScene();
-        if (!scene->initWithLayoutFile(file, 2)) {
+        if (!scene->initWithLayoutFile(file, ZelkScene::LayoutKind::LandscapeNarrow)) {
             scene->release();
             return nullptr;
         }
@@ -192,20 +192,24 @@ TEST_P(ZelkSceneLayoutPlacement, KindChoosesReadingSizeAndPlacement) {
 // 1366 / 1024 = 1.333984375: the narrow stage scaled to the wide one; 768 x that is 1024.5.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ZelkSceneLayoutPlacement,
-    ::testing::Values(PlacementCase{1, {1024, 768}, {1366, 768}, {-171, 0}, 1},
-                      PlacementCase{1, {1366, 768}, {1366, 768}, {0, 0}, 1},
-                      PlacementCase{2, {1024, 768}, {1024, 768}, {0, 0}, 1},
-                      PlacementCase{2, {1366, 768}, {1024, 768}, {0, -128.25f}, 1.333984375f},
-                      PlacementCase{3, {768, 1024}, {768, 1366}, {0, -171}, 1},
-                      PlacementCase{3, {768, 1366}, {768, 1366}, {0, 0}, 1},
-                      PlacementCase{4, {768, 1024}, {768, 1024}, {0, 0}, 1},
-                      PlacementCase{4, {768, 1366}, {768, 1024}, {-128.25f, 0}, 1.333984375f},
-                      PlacementCase{0, {1024, 768}, {1024, 768}, {0, 0}, 1},
-                      PlacementCase{7, {800, 600}, {800, 600}, {0, 0}, 1}));
+    ::testing::Values(
+        PlacementCase{ZelkScene::LayoutKind::LandscapeWide, {1024, 768}, {1366, 768}, {-171, 0}, 1},
+        PlacementCase{ZelkScene::LayoutKind::LandscapeWide, {1366, 768}, {1366, 768}, {0, 0}, 1},
+        PlacementCase{ZelkScene::LayoutKind::LandscapeNarrow, {1024, 768}, {1024, 768}, {0, 0}, 1},
+        PlacementCase{
+            ZelkScene::LayoutKind::LandscapeNarrow, {1366, 768}, {1024, 768}, {0, -128.25f}, 1.333984375f},
+        PlacementCase{ZelkScene::LayoutKind::PortraitWide, {768, 1024}, {768, 1366}, {0, -171}, 1},
+        PlacementCase{ZelkScene::LayoutKind::PortraitWide, {768, 1366}, {768, 1366}, {0, 0}, 1},
+        PlacementCase{ZelkScene::LayoutKind::PortraitNarrow, {768, 1024}, {768, 1024}, {0, 0}, 1},
+        PlacementCase{
+            ZelkScene::LayoutKind::PortraitNarrow, {768, 1366}, {768, 1024}, {-128.25f, 0}, 1.333984375f},
+        PlacementCase{ZelkScene::LayoutKind::Full, {1024, 768}, {1024, 768}, {0, 0}, 1},
+        PlacementCase{7, {800, 600}, {800, 600}, {0, 0}, 1}));
 
 TEST_F(ZelkSceneLayout, ALayoutWiderThanTheSceneIsClippedToTheScene) {
-    // Kind 1 reads 1366 points wide and centres them on the scene, so the layout sticks out both sides.
-    RecordingScene* scene = sceneWith("fill.ccbi", 1);
+    // LandscapeWide reads 1366 points wide and centres them on the scene, so the layout sticks out both
+    // sides.
+    RecordingScene* scene = sceneWith("fill.ccbi", ZelkScene::LayoutKind::LandscapeWide);
     Node* root = scene->getMainRootLayoutNode();
     ASSERT_NE(root, nullptr);
     auto* holder = dynamic_cast<ZelkClipLayer*>(root->getParent());
@@ -225,7 +229,7 @@ TEST_F(ZelkSceneLayout, ALayoutWiderThanTheSceneIsClippedToTheScene) {
 }
 
 TEST_F(ZelkSceneLayout, EveryAddedLayoutHasAClipLayerOfItsOwn) {
-    RecordingScene* scene = sceneWith("fill.ccbi", 2);
+    RecordingScene* scene = sceneWith("fill.ccbi", ZelkScene::LayoutKind::LandscapeNarrow);
     Node* extra = scene->addLayoutFile("fill.ccbi", 2);
     ASSERT_NE(extra, nullptr);
     Node* mainHolder = scene->getMainRootLayoutNode()->getParent();
@@ -241,7 +245,7 @@ TEST_F(ZelkSceneLayout, NewMainLayoutReplacesEverythingTheSceneHeld) {
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 3u);
 
-    ASSERT_TRUE(scene->setMainLayoutFile("fill.ccbi", 1));
+    ASSERT_TRUE(scene->setMainLayoutFile("fill.ccbi", ZelkScene::LayoutKind::LandscapeWide));
 
     EXPECT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(scene->getMainRootLayoutNode()->getContentSize(), Size(1366, 768));
@@ -251,7 +255,7 @@ TEST_F(ZelkSceneLayout, NewMainLayoutReplacesEverythingTheSceneHeld) {
 TEST_F(ZelkSceneLayout, UnreadableLayoutLeavesTheSceneWithoutMainLayout) {
     for (const char* file : {"missing.ccbi", "broken.ccbi"}) {
         RecordingScene* scene = sceneWith(kCommandsLayout);
-        EXPECT_FALSE(scene->setMainLayoutFile(file, 2)) << file;
+        EXPECT_FALSE(scene->setMainLayoutFile(file, ZelkScene::LayoutKind::LandscapeNarrow)) << file;
         EXPECT_EQ(scene->getMainRootLayoutNode(), nullptr) << file;
         EXPECT_EQ(scene->getRootAnimationManager(), nullptr) << file;
         EXPECT_EQ(scene->getChildrenCount(), 0u) << file;
@@ -261,12 +265,12 @@ TEST_F(ZelkSceneLayout, UnreadableLayoutLeavesTheSceneWithoutMainLayout) {
 }
 
 TEST_F(ZelkSceneLayout, CreateWithLayoutFileFailsWithoutTheFile) {
-    ZelkScene* scene = ZelkScene::create("fill.ccbi", 3);
+    ZelkScene* scene = ZelkScene::create("fill.ccbi", ZelkScene::LayoutKind::PortraitWide);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getLayoutKind(), 3);
+    EXPECT_EQ(scene->getLayoutKind(), ZelkScene::LayoutKind::PortraitWide);
     EXPECT_EQ(scene->getMainRootLayoutNode()->getContentSize(), Size(768, 1366));
     EXPECT_NE(scene->getRootAnimationManager(), nullptr);
-    EXPECT_EQ(ZelkScene::create("missing.ccbi", 3), nullptr);
+    EXPECT_EQ(ZelkScene::create("missing.ccbi", ZelkScene::LayoutKind::PortraitWide), nullptr);
 }
 
 // --- play -------------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/strutil.h"
@@ -17,6 +19,7 @@ using datatest::catalogue;
 using jvmtest::host::answer;
 
 constexpr const char* kContentProxy = "wimblet/KivGameContentProxy";
+using DownloadState = KivGameContentProxyHandler::DownloadState;
 
 struct RecordingListener : OnAlbumDownloadStateListener {
     void onAlbumDownloadState(int albumId, uint64_t downloaded, uint64_t total,
@@ -54,10 +57,11 @@ protected:
 
     static DataManager* data() { return DataManager::shareInstance(); }
 
-    static void hostReports(const std::string& url, int downloaded, int total, int state) {
-        jvmtest::host::deliver(
-            kContentProxy, "onKivGameContentProxyDownloadState",
-            {url, std::to_string(downloaded), std::to_string(total), std::to_string(state)});
+    // The host reports the state as its number.
+    static void hostReports(const std::string& url, int downloaded, int total, DownloadState state) {
+        jvmtest::host::deliver(kContentProxy, "onKivGameContentProxyDownloadState",
+                               {url, std::to_string(downloaded), std::to_string(total),
+                                std::to_string(static_cast<int>(state))});
         jvmtest::host::drainQueue();
     }
 
@@ -87,19 +91,54 @@ protected:
 
 // ---- Reconciling the catalogue with the device ----
 
+// Album 3 of the catalogue against what the store and the content proxy hold for it, and what must follow.
+// Built by name: ReconcileCase::album(...).stored(...).onDevice(...).expectDownloaded().
 struct ReconcileCase {
-    const char* name;
-    const char* url;
-    int size;
-    const char* checksum;
-    // What the store and the content proxy hold for the album.
-    const char* storedSize;
-    std::vector<std::optional<std::string>> storedTexts;  // checksum, URL, verified checksum
-    std::vector<std::optional<std::string>> localPaths;   // of the stored URL, of the catalogue's URL
-    const char* downloadedSize;
-    bool downloaded;
-    bool oldFileDeleted;
-    bool storedAgain;
+    using Texts = std::vector<std::optional<std::string>>;
+
+    const char* name = "";
+    const char* url = "";
+    int size = 0;
+    const char* checksum = "";
+    const char* storedSize = "0";
+    Texts storedTexts{""};  // checksum, URL, verified checksum
+    Texts localPaths{""};   // of the stored URL, of the catalogue's URL
+    const char* downloadedSize = "0";
+    bool downloaded = false;
+    bool oldFileDeleted = false;
+    bool storedAgain = false;
+
+    static ReconcileCase album(const char* name, const char* url, int size, const char* checksum) {
+        ReconcileCase row;
+        row.name = name;
+        row.url = url;
+        row.size = size;
+        row.checksum = checksum;
+        return row;
+    }
+    ReconcileCase stored(const char* bytes, Texts texts) const {
+        ReconcileCase row = *this;
+        row.storedSize = bytes;
+        row.storedTexts = std::move(texts);
+        return row;
+    }
+    ReconcileCase onDevice(Texts paths, const char* bytes) const {
+        ReconcileCase row = *this;
+        row.localPaths = std::move(paths);
+        row.downloadedSize = bytes;
+        return row;
+    }
+    ReconcileCase expectDownloaded() const {
+        ReconcileCase row = *this;
+        row.downloaded = true;
+        return row;
+    }
+    ReconcileCase expectOldFileDeletedAndStoredAgain() const {
+        ReconcileCase row = *this;
+        row.oldFileDeleted = true;
+        row.storedAgain = true;
+        return row;
+    }
 };
 
 class ReconcileTest : public DataManagerTest, public ::testing::WithParamInterface<ReconcileCase> {};
@@ -129,42 +168,19 @@ TEST_P(ReconcileTest, DownloadedStateFollowsTheFilesOnTheDevice) {
 INSTANTIATE_TEST_SUITE_P(
     Albums, ReconcileTest,
     ::testing::Values(
-        ReconcileCase{
-            "EmptyMovieNeedsNoDownload", "intro.mp4", 0, "", "0", {""}, {""}, "0", true, false, false},
-        ReconcileCase{"EmptyPackIsMissing", "pack.npk", 0, "", "0", {""}, {""}, "0", false, false, false},
-        ReconcileCase{"ChangedChecksumDeletesTheOldFile",
-                      "old.npk",
-                      100,
-                      "BB",
-                      "100",
-                      {"aa", "old.npk", "aa"},
-                      {"/p/old.npk", "/p/old.npk"},
-                      "100",
-                      false,
-                      true,
-                      true},
-        ReconcileCase{"NewUrlOfTheSamePathKeepsTheDownload",
-                      "new.npk",
-                      100,
-                      "BB",
-                      "100",
-                      {"bb", "old.npk", "bb"},
-                      {"/P/pack.npk", "/p/PACK.npk"},
-                      "100",
-                      true,
-                      false,
-                      false},
-        ReconcileCase{"PartialPackIsMissing",
-                      "new.npk",
-                      100,
-                      "bb",
-                      "100",
-                      {"bb", "new.npk", "bb"},
-                      {"/p/new.npk", "/p/new.npk"},
-                      "60",
-                      false,
-                      false,
-                      false}),
+        ReconcileCase::album("EmptyMovieNeedsNoDownload", "intro.mp4", 0, "").expectDownloaded(),
+        ReconcileCase::album("EmptyPackIsMissing", "pack.npk", 0, ""),
+        ReconcileCase::album("ChangedChecksumDeletesTheOldFile", "old.npk", 100, "BB")
+            .stored("100", {"aa", "old.npk", "aa"})
+            .onDevice({"/p/old.npk", "/p/old.npk"}, "100")
+            .expectOldFileDeletedAndStoredAgain(),
+        ReconcileCase::album("NewUrlOfTheSamePathKeepsTheDownload", "new.npk", 100, "BB")
+            .stored("100", {"bb", "old.npk", "bb"})
+            .onDevice({"/P/pack.npk", "/p/PACK.npk"}, "100")
+            .expectDownloaded(),
+        ReconcileCase::album("PartialPackIsMissing", "new.npk", 100, "bb")
+            .stored("100", {"bb", "new.npk", "bb"})
+            .onDevice({"/p/new.npk", "/p/new.npk"}, "60")),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DataManagerTest, ProgressIsTheShareOfThePackOnTheDevice) {
@@ -201,9 +217,9 @@ TEST_F(DataManagerTest, RequestedAlbumComesFirstThenTheCatalogueOrder) {
     data()->startDownloadQueue(5);
     EXPECT_EQ(callsStartingWith("HostClientProxy.onMessageFromClient"),
               std::vector<std::string>{"HostClientProxy.onMessageFromClient(\"toast\", \"download_data\")"});
-    hostReports("u5", 10, 10, 2);
-    hostReports("u2", 10, 10, 2);
-    hostReports("u7", 10, 10, 2);
+    hostReports("u5", 10, 10, DownloadState::Complete);
+    hostReports("u2", 10, 10, DownloadState::Complete);
+    hostReports("u7", 10, 10, DownloadState::Complete);
     EXPECT_EQ(downloads(), (std::vector<std::string>{"KivGameContentProxy.download(\"u5\", \"a5\", true)",
                                                      "KivGameContentProxy.download(\"u2\", \"a2\", true)",
                                                      "KivGameContentProxy.download(\"u7\", \"a7\", true)"}));
@@ -227,7 +243,7 @@ TEST_P(RestartTest, RestartSoonAfterAStopWaitsForTheStoppedDownloadsLastReport) 
     EXPECT_EQ(data()->getQueueState(), DataManager::QUEUE_STOPPED);
     data()->startDownloadQueue(7);
     EXPECT_EQ(downloads().size(), GetParam().startsAtOnce ? 2u : 1u);
-    hostReports("u2", 3, 10, 4);
+    hostReports("u2", 3, 10, DownloadState::EndedWithoutFile);
     EXPECT_EQ(downloads().size(), 2u);
     EXPECT_EQ(downloads().back(), "KivGameContentProxy.download(\"u7\", \"a7\", true)");
     EXPECT_EQ(data()->getCurrentDownloadAlbumID(), 7);
@@ -290,7 +306,7 @@ TEST_F(DataManagerTest, NeededSpaceOfTheLargestPackDoesNotWrapAround) {
 }
 
 struct FailureCase {
-    int state;
+    DownloadState state;
     size_t attempts;
     bool reportsNetwork;
 };
@@ -310,7 +326,7 @@ TEST_P(DownloadFailureTest, FailingPackIsRetriedABoundedNumberOfTimes) {
         EXPECT_EQ(all[i], "KivGameContentProxy.download(\"u5\", \"a5\", true)") << "attempt " << i + 1;
     }
     EXPECT_EQ(_listener.reports.size(), GetParam().attempts);
-    EXPECT_EQ(_listener.reports.back(), "5 1/10 " + std::to_string(GetParam().state));
+    EXPECT_EQ(_listener.reports.back(), "5 1/10 " + std::to_string(static_cast<int>(GetParam().state)));
     const std::vector<std::string> boxes = callsStartingWith("KivGameMsgBox.showMsgBox");
     if (GetParam().reportsNetwork) {
         ASSERT_EQ(boxes.size(), 1u);
@@ -326,15 +342,18 @@ TEST_P(DownloadFailureTest, FailingPackIsRetriedABoundedNumberOfTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DownloadFailureTest,
-                         ::testing::Values(FailureCase{5, 3, true}, FailureCase{6, 2, false}),
-                         [](const auto& row) { return row.param.state == 5 ? "Network" : "Other"; });
+                         ::testing::Values(FailureCase{DownloadState::NetworkFailure, 3, true},
+                                           FailureCase{DownloadState::Failure, 2, false}),
+                         [](const auto& row) {
+                             return row.param.state == DownloadState::NetworkFailure ? "Network" : "Other";
+                         });
 
 TEST_F(DataManagerTest, ReportForAnotherUrlChangesNothing) {
     loadThreeMissingAlbums();
     data()->setOnAlbumDownloadStateListener(&_listener);
     data()->startDownloadQueue(5);
-    hostReports("u2", 10, 10, 2);
-    hostReports("u5", 4, 10, 1);
+    hostReports("u2", 10, 10, DownloadState::Complete);
+    hostReports("u5", 4, 10, DownloadState::Progress);
     EXPECT_EQ(downloads().size(), 1u);
     EXPECT_FALSE(data()->getAlbumData(2)->isDownloaded());
     EXPECT_FLOAT_EQ(data()->getAlbumData(5)->getProgress(), 0.4f);
@@ -344,7 +363,7 @@ TEST_F(DataManagerTest, ReportForAnotherUrlChangesNothing) {
 TEST_F(DataManagerTest, ProgressWithoutATotalReadsAsNothingYet) {
     loadThreeMissingAlbums();
     data()->startDownloadQueue(5);
-    hostReports("u5", 4, 0, 1);
+    hostReports("u5", 4, 0, DownloadState::Progress);
     EXPECT_FLOAT_EQ(data()->getAlbumData(5)->getProgress(), 0.0f);
 }
 
@@ -363,7 +382,7 @@ TEST_P(PackChecksumTest, FinishedPackIsHashedOnlyWhileUnverified) {
     answer("KivGameProperty", "getString", {GetParam().verified});
     answer("KivGameContentProxy", "getFilePathFromUrl", {"/packs/u5"});
     answer("KivGamePatcher", "calcMD5", {GetParam().md5});
-    hostReports("u5", 10, 10, 2);
+    hostReports("u5", 10, 10, DownloadState::Complete);
     EXPECT_EQ(callsStartingWith("KivGamePatcher.calcMD5").size(), GetParam().hashed);
     EXPECT_EQ(callsStartingWith("KivGameProperty.setString(\"calced_npk_checksum_5_en\"").size(),
               GetParam().stored);
@@ -404,7 +423,7 @@ protected:
         while (data()->isDownloadingNow() && order.size() < 20) {
             const int id = data()->getCurrentDownloadAlbumID();
             order.push_back(id);
-            hostReports("c" + std::to_string(id), 10, 10, 2);
+            hostReports("c" + std::to_string(id), 10, 10, DownloadState::Complete);
         }
         return order;
     }
@@ -455,9 +474,9 @@ TEST_F(DataManagerTest, RemovedListenerHearsNothingMore) {
     loadThreeMissingAlbums();
     data()->setOnAlbumDownloadStateListener(&_listener);
     data()->startDownloadQueue(5);
-    hostReports("u5", 10, 10, 2);
+    hostReports("u5", 10, 10, DownloadState::Complete);
     data()->setOnAlbumDownloadStateListener(nullptr);
-    hostReports("u2", 10, 10, 2);
+    hostReports("u2", 10, 10, DownloadState::Complete);
     EXPECT_EQ(_listener.reports, std::vector<std::string>{"5 10/10 2"});
     EXPECT_TRUE(data()->getAlbumData(2)->isDownloaded());
 }

@@ -360,11 +360,11 @@ TEST_F(MainMenuTest, AReportBeyondTheTotalFillsTheBarNoFurther) {
     AlbumData* album = DataManager::shareInstance()->getAlbumDataFromZeroIdx(4);
     ASSERT_NE(album, nullptr);
     album->setProgress(3.5f);
-    scene->onAlbumDownloadState(5, 35, 10, KivGameContentProxyHandler::DOWNLOAD_STATE_PROGRESS);
+    scene->onAlbumDownloadState(5, 35, 10, KivGameContentProxyHandler::DownloadState::Progress);
     EXPECT_FLOAT_EQ(scene->getList()->getLesson(4)->getGauge()->getContentSize().width, 330);
     // Catalogue ids without a panel are ignored.
-    scene->onAlbumDownloadState(0, 1, 10, KivGameContentProxyHandler::DOWNLOAD_STATE_PROGRESS);
-    scene->onAlbumDownloadState(25, 1, 10, KivGameContentProxyHandler::DOWNLOAD_STATE_PROGRESS);
+    scene->onAlbumDownloadState(0, 1, 10, KivGameContentProxyHandler::DownloadState::Progress);
+    scene->onAlbumDownloadState(25, 1, 10, KivGameContentProxyHandler::DownloadState::Progress);
 }
 
 // ---- taps ----

@@ -77,7 +77,10 @@ protected:
     }
 
     // A window of this size (design space = frame) with a renderer drawing into an off-screen target of it.
-    void useWindow(int width, int height) {
+    void useWindow(int width, int height) { useWindow(width, height, width, height); }
+    // The same with a design space of its own, shown whole in the frame (letter-boxed when the shapes
+    // differ).
+    void useWindow(int width, int height, int designWidth, int designHeight) {
         glanport::Director::getInstance()->reset();
         glanport::AutoreleasePool::getInstance()->clear();
         if (_renderer.get() != nullptr) {
@@ -85,6 +88,11 @@ protected:
         }
         _renderer = glanport::RetainPtr<glanport::Renderer>();
         setWindow(static_cast<float>(width), static_cast<float>(height));
+        if (designWidth != width || designHeight != height) {
+            glanport::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
+                static_cast<float>(designWidth), static_cast<float>(designHeight),
+                glanport::ResolutionPolicy::ShowAll);
+        }
         _context = std::make_unique<glanport::HeadlessGLContext>(width, height);
         ASSERT_TRUE(_context->isValid()) << "no headless OpenGL ES 2.0 context";
         ASSERT_TRUE(_context->makeCurrent());

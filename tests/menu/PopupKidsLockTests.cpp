@@ -7,6 +7,7 @@
 
 #include "Classes/menu/PopupEntrance.h"
 #include "Classes/menu/PopupKidsLock.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/layer/LayerColor.h"
 #include "engine/sprite/Sprite.h"
 #include "framework/ZelkScene.h"
@@ -120,6 +121,8 @@ class RightAnswerTest : public PopupKidsLockTest, public ::testing::WithParamInt
 
 TEST_P(RightAnswerTest, EveryMatchingKeyIsAcceptedAndThePassComesAfterThreeTenths) {
     PopupKidsLock* gate = openGate(GetParam().digits, "banner_word");
+    // The gate removes itself when it is done; held here so the last check can still look at it.
+    const glanport::RetainPtr<PopupKidsLock> keep(gate);
     const std::array<int, 3>& d = GetParam().digits;
     enter(gate, {d[0], d[1], d[2]});
     EXPECT_EQ(sounds("playEffect"), std::vector<std::string>(3, asPlayed(kButtonSound)));

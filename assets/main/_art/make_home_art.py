@@ -80,14 +80,14 @@ def sky():
             '<stop offset="0.6" stop-color="#ffd93b"/><stop offset="1" stop-color="#ffd93b" stop-opacity="0"/>'
             '</radialGradient>')
     rays = "".join(
-        f'<line x1="{1180 + 70 * math.cos(a):.1f}" y1="{120 + 70 * math.sin(a):.1f}" '
-        f'x2="{1180 + 105 * math.cos(a):.1f}" y2="{120 + 105 * math.sin(a):.1f}" stroke="#ffd93b" '
+        f'<line x1="{990 + 70 * math.cos(a):.1f}" y1="{120 + 70 * math.sin(a):.1f}" '
+        f'x2="{990 + 105 * math.cos(a):.1f}" y2="{120 + 105 * math.sin(a):.1f}" stroke="#ffd93b" '
         f'stroke-width="10" stroke-linecap="round"/>' for a in [i * math.pi / 6 for i in range(12)])
     body = (f'<rect width="1400" height="768" fill="url(#sky)"/>'
-            f'<circle cx="1180" cy="120" r="95" fill="url(#sun)"/>{rays}'
-            f'<circle cx="1180" cy="120" r="58" fill="#ffe14d"/>'
-            f'<circle cx="1162" cy="110" r="7" fill="#6b4a1e"/><circle cx="1198" cy="110" r="7" fill="#6b4a1e"/>'
-            f'<path d="M1160 134 Q1180 152 1200 134" stroke="#6b4a1e" stroke-width="6" fill="none" '
+            f'<circle cx="990" cy="120" r="95" fill="url(#sun)"/>{rays}'
+            f'<circle cx="990" cy="120" r="58" fill="#ffe14d"/>'
+            f'<circle cx="972" cy="110" r="7" fill="#6b4a1e"/><circle cx="1008" cy="110" r="7" fill="#6b4a1e"/>'
+            f'<path d="M970 134 Q990 152 1010 134" stroke="#6b4a1e" stroke-width="6" fill="none" '
             f'stroke-linecap="round"/>')
     write("bg_sky.svg", svg(1400, 768, body, defs))
 

@@ -118,7 +118,7 @@ public final class Launcher {
     private static boolean installDesktop(DesktopConfig config, String contentDir) {
         if (config.contentBase().isEmpty() && !contentDir.isEmpty()) {
             try {
-                contentServer = LocalContentServer.start(Paths.get(contentDir), 0);
+                contentServer = LocalContentServer.start(Paths.get(contentDir), 0, config.number("content.rate", 0));
             } catch (IOException failure) {
                 DesktopLog.warn(TAG, "the bundled content service cannot start: " + failure);
                 return false;

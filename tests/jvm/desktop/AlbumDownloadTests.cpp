@@ -68,7 +68,7 @@ const std::string& lessonContentUrl() {
 struct StateListener : OnAlbumDownloadStateListener {
     void onAlbumDownloadState(int albumId, uint64_t, uint64_t,
                               KivGameContentProxyHandler::DownloadState state) override {
-        if (state != KivGameContentProxyHandler::DOWNLOAD_STATE_PROGRESS) {
+        if (state != KivGameContentProxyHandler::DownloadState::Progress) {
             finalStates[albumId].push_back(static_cast<int>(state));
         }
     }

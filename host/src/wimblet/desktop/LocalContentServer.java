@@ -21,6 +21,9 @@ import java.util.regex.Pattern;
  * its catalogue and packs over real HTTP without reaching the network. Answers GET and HEAD, honours single byte
  * ranges (resumed downloads), and serves nothing outside the directory.
  *
+ * <p>A rate limit (bytes per second, 0 for none) slows every file body down to it, so that a person can watch a
+ * download's progress bar fill, and a test can see it part way; catalogues are never slowed.
+ *
  * <p>Catalogues are written before the server's port is known, so in ".json" files the text "@CONTENT_BASE@" is
  * replaced by the server's base address.
  */
@@ -32,22 +35,31 @@ public final class LocalContentServer implements AutoCloseable {
     private final Path root;
     private final HttpServer server;
     private final ExecutorService executor;
+    private final long bytesPerSecond;
 
-    private LocalContentServer(Path root, HttpServer server, ExecutorService executor) {
+    private LocalContentServer(Path root, HttpServer server, ExecutorService executor, long bytesPerSecond) {
         this.root = root;
         this.server = server;
         this.executor = executor;
+        this.bytesPerSecond = bytesPerSecond;
     }
 
-    /** Starts serving; port 0 takes any free port. */
+    /** Starts serving at full speed; port 0 takes any free port. */
     public static LocalContentServer start(Path root, int port) throws IOException {
+        return start(root, port, 0);
+    }
+
+    /** Starts serving file bodies at most bytesPerSecond fast (0 or less: no limit); port 0 takes any free port. */
+    public static LocalContentServer start(Path root, int port, long bytesPerSecond) throws IOException {
         HttpServer server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), port), 0);
         ExecutorService executor = Executors.newFixedThreadPool(4, HostThreads.named("phonics-content"));
-        LocalContentServer content = new LocalContentServer(root.toAbsolutePath().normalize(), server, executor);
+        LocalContentServer content =
+                new LocalContentServer(root.toAbsolutePath().normalize(), server, executor, Math.max(0, bytesPerSecond));
         server.createContext("/", content::handle);
         server.setExecutor(executor);
         server.start();
-        DesktopLog.info(TAG, "serving " + content.root + " at " + content.baseUrl());
+        DesktopLog.info(TAG, "serving " + content.root + " at " + content.baseUrl()
+                + (content.bytesPerSecond > 0 ? ", " + content.bytesPerSecond + " bytes/s" : ""));
         return content;
     }
 
@@ -134,29 +146,55 @@ public final class LocalContentServer implements AutoCloseable {
         }
     }
 
-    private static void copyRange(Path file, long start, long length, OutputStream out) throws IOException {
+    private void copyRange(Path file, long start, long length, OutputStream out) throws IOException {
+        // Limited, the body goes in tenths of a second's worth, each sent no earlier than the limit allows.
+        int chunk = bytesPerSecond > 0 ? (int) Math.max(1, Math.min(32 * 1024, bytesPerSecond / 10)) : 32 * 1024;
+        long begun = System.nanoTime();
+        long sent = 0;
         try (InputStream in = Files.newInputStream(file)) {
             in.skipNBytes(start);
-            byte[] buffer = new byte[32 * 1024];
+            byte[] buffer = new byte[chunk];
             long left = length;
             while (left > 0) {
                 int n = in.read(buffer, 0, (int) Math.min(buffer.length, left));
                 if (n < 0) {
                     break;
                 }
+                waitForRate(begun, sent);
                 out.write(buffer, 0, n);
+                out.flush();
+                sent += n;
                 left -= n;
             }
         }
     }
 
-    /** Serves a directory by hand: LocalContentServer DIRECTORY [PORT]. */
+    private void waitForRate(long begunNanos, long sent) throws IOException {
+        if (bytesPerSecond <= 0) {
+            return;
+        }
+        long due = begunNanos + sent * 1_000_000_000L / bytesPerSecond;
+        long wait = due - System.nanoTime();
+        if (wait > 0) {
+            try {
+                Thread.sleep(wait / 1_000_000, (int) (wait % 1_000_000));
+            } catch (InterruptedException stopped) {
+                Thread.currentThread().interrupt();
+                throw new IOException("stopped while sending", stopped);
+            }
+        }
+    }
+
+    /** Serves a directory by hand: LocalContentServer DIRECTORY [PORT], at the rate of -Dphonics.content.rate. */
     public static void main(String[] args) throws IOException, InterruptedException {
         if (args.length < 1 || args.length > 2) {
-            System.err.println("usage: java -cp host.jar wimblet.desktop.LocalContentServer DIRECTORY [PORT]");
+            System.err.println("usage: java -cp host.jar wimblet.desktop.LocalContentServer DIRECTORY [PORT]"
+                    + " (system property phonics.content.rate: bytes per second)");
             System.exit(2);
         }
-        LocalContentServer server = start(Paths.get(args[0]), args.length == 2 ? Integer.parseInt(args[1]) : 0);
+        long rate = DesktopConfig.fromSystemProperties().number("content.rate", 0);
+        LocalContentServer server =
+                start(Paths.get(args[0]), args.length == 2 ? Integer.parseInt(args[1]) : 0, rate);
         System.out.println(server.baseUrl());
         Runtime.getRuntime().addShutdownHook(new Thread(server::stop));
         Thread.currentThread().join();

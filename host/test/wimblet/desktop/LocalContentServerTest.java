@@ -66,6 +66,35 @@ class LocalContentServerTest {
     }
 
     @Test
+    void aRateLimitedServerSendsEveryByteInPiecesAndStillHonoursRanges() throws Exception {
+        byte[] whole = get("/albums/en_album_01.npk", null).body();
+        LocalContentServer slow = LocalContentServer.start(content, 0, 2000);
+        try {
+            HttpRequest request = HttpRequest.newBuilder(URI.create(slow.baseUrl() + "/albums/en_album_01.npk")).build();
+            HttpResponse<java.io.InputStream> streamed = client.send(request, HttpResponse.BodyHandlers.ofInputStream());
+            java.io.ByteArrayOutputStream received = new java.io.ByteArrayOutputStream();
+            int pieces = 0;
+            try (java.io.InputStream body = streamed.body()) {
+                byte[] buffer = new byte[64 * 1024];
+                for (int n; (n = body.read(buffer)) > 0; ) {
+                    received.write(buffer, 0, n);
+                    pieces++;
+                }
+            }
+            assertArrayEquals(whole, received.toByteArray());
+            assertTrue(pieces > 1, "the body came in " + pieces + " piece(s)");
+
+            HttpRequest ranged = HttpRequest.newBuilder(URI.create(slow.baseUrl() + "/albums/en_album_01.npk"))
+                    .header("Range", "bytes=100-").build();
+            HttpResponse<byte[]> rest = client.send(ranged, HttpResponse.BodyHandlers.ofByteArray());
+            assertEquals(206, rest.statusCode());
+            assertArrayEquals(Arrays.copyOfRange(whole, 100, whole.length), rest.body());
+        } finally {
+            slow.stop();
+        }
+    }
+
+    @Test
     void packsHoldTheSongAndTheStill() throws Exception {
         try (java.util.stream.Stream<Path> packs = Files.list(content.resolve("albums"))) {
             for (Path pack : (Iterable<Path>) packs::iterator) {
