@@ -6,7 +6,11 @@ function(phonics_add_test name label)
   # Tests may include anything they test, and their own support headers under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main phonics_warnings)
+  # CTest names a parameterised case as gtest does (its index, or the name its suite's generator gives it,
+  # see tests/ReadableParamName.h); the "pretty" names would paste in what the parameter prints, which for
+  # most structs is a dump of its bytes hundreds of columns wide.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${label} ${T_PROPERTIES})
 endfunction()

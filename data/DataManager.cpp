@@ -12,19 +12,16 @@
 #include "base/strutil.h"
 #include "bridge/HostClientProxy.h"
 #include "bridge/KivGameContentProxy.h"
-#include "bridge/KivGameLocalPush.h"
 #include "bridge/KivGameMsgBox.h"
 #include "bridge/KivGamePatcher.h"
 #include "bridge/KivGameProperty.h"
-#include "bridge/KivGameUtils.h"
-#include "bridge/KivGameWebLog.h"
 #include "framework/ZelkUtil.h"
 
 namespace {
 
 constexpr const char* kTag = "DataManager";
 
-constexpr int kDownloadTag = 0;
+constexpr int kDownloadTag = DownloadQueue::kDownloadTag;
 constexpr const char* kFallbackLang = "en";
 constexpr const char* kEmptyFileList = "[]";
 // A pack without a size or checksum needs no download, unless it is a pack file, which cannot be empty.
@@ -35,34 +32,8 @@ constexpr const char* kStoredChecksumKeyFormat = "original_npk_checksum_%d_%s";
 constexpr const char* kStoredUrlKeyFormat = "original_npk_url_%d_%s";
 constexpr const char* kVerifiedChecksumKeyFormat = "calced_npk_checksum_%d_%s";
 
-// A restart this soon after a stop waits for the stopped download's last report, so that report cannot be
-// taken for one of the new queue's.
-constexpr double kRestartGuardSeconds = 2.0;
-// Room for a pack's index and temporary files even when little of the pack is left to fetch.
-constexpr int kMinimumFreeBytes = 1048576;
-constexpr int kHandlerCallbackFrequency = 100;
-constexpr int kNetworkFailureRetryLimit = 3;
-constexpr int kOtherFailureRetryLimit = 2;
 constexpr const char* kToastMessageKey = "toast";
 constexpr float kToastSeconds = 2.0f;
-constexpr const char* kDownloadCompleteEvent = "download_complete";
-constexpr const char* kDownloadCompleteItem = "item_name";
-
-constexpr const char* kInstalledTimeKey = "installed_time";
-constexpr const char* kRandomDeltaMinuteKey = "random_delta_min";
-constexpr int kRandomDeltaMinuteRange = 30;
-constexpr int kReminderKind = 1;
-constexpr const char* kReminderKeyFormat = "local_push_key_%d";
-constexpr const char* kReminderTimeOfDayFormat = "09%02d00";
-struct Reminder {
-    double offsetSeconds;
-    const char* messageKey;
-};
-constexpr Reminder kReminders[] = {{86400, "localpush_1day_msg"},
-                                   {172800, "localpush_2day_msg"},
-                                   {259200, "localpush_3day_msg"},
-                                   {604800, "localpush_7day_msg"},
-                                   {1209600, "localpush_14day_msg"}};
 
 bool parseJson(const std::string& text, Json::Value& root) {
     return JsonText::parse(text, root, kTag);
@@ -142,12 +113,8 @@ void DataManager::setToastSink(ToastSink sink) {
 void DataManager::reset() {
     clearData();
     _updatedFileList = kEmptyFileList;
-    _currentDownload = CurrentDownloadInfo();
-    _queueState = QUEUE_IDLE;
-    _queue.clear();
-    _albumListener = nullptr;
-    _stopTime = 0;
-    _localPushRegistered = false;
+    _downloads.reset();
+    _reminders.reset();
 }
 
 // ---- Catalogue ----
@@ -419,187 +386,41 @@ void DataManager::showMessage(const char* key) {
     KivGameMsgBox::sharedInstance()->show(this, 0, title.c_str(), message.c_str(), button.c_str(), nullptr);
 }
 
-bool DataManager::isDownloadable(const AlbumData* album) const {
-    return album && album->getWebData() && isFetchable(*album->getWebData()) && !album->isDownloaded();
-}
-
-void DataManager::enqueue(int id, int frontId) {
-    const AlbumData* album = getAlbumData(id);
-    if (!isDownloadable(album)) {
-        return;
-    }
-    CurrentDownloadInfo entry{album->getWebData()->getUrl(), id, album->getLang(), 0};
-    if (id == frontId) {
-        _queue.push_front(entry);
-    } else {
-        _queue.push_back(entry);
-    }
-}
-
 void DataManager::startDownloadQueue(int albumId) {
-    stopDownloadQueue(false);
-    _queue.clear();
-    for (int id : getAlbumIds()) {
-        enqueue(id, albumId);
-    }
-    startFilledQueue();
+    _downloads.start(albumId);
 }
 
 void DataManager::startDownloadQueueByCategory(int start) {
-    stopDownloadQueue(false);
-    _queue.clear();
-    const std::vector<int> ids = getAlbumIds();
-    const size_t half = ids.size() / 2;
-    const size_t offset = start < 0 ? 0 : static_cast<size_t>(start);
-    for (size_t i = 0; i < half; ++i) {
-        const size_t position = (i + offset) % half;
-        enqueue(ids[position], start);
-        enqueue(ids[position + half], start);
-    }
-    startFilledQueue();
-}
-
-void DataManager::startFilledQueue() {
-    if (_queueState == QUEUE_STOPPED &&
-        KivGameUtils::sharedInstance()->timeFrom1970() - _stopTime > kRestartGuardSeconds) {
-        _queueState = QUEUE_IDLE;
-        _currentDownload = CurrentDownloadInfo();
-    }
-    if (!_queue.empty() && _queueState == QUEUE_IDLE) {
-        showToast("download_data");
-        nextDownloadQueue();
-    }
+    _downloads.startByCategory(start);
 }
 
 void DataManager::stopDownloadQueue(bool showToastNow) {
-    if (_queueState != QUEUE_DOWNLOADING) {
-        return;
-    }
-    _queueState = QUEUE_STOPPED;
-    _stopTime = KivGameUtils::sharedInstance()->timeFrom1970();
-    _queue.clear();
-    contentProxy()->cancelAllDownloads(kDownloadTag);
-    if (showToastNow) {
-        showToast("download_data_hold");
-    }
+    _downloads.stop(showToastNow);
 }
 
 void DataManager::nextDownloadQueue() {
-    const WebData* web = nullptr;
-    while (!web) {
-        if (_queue.empty()) {
-            _queueState = QUEUE_IDLE;
-            _currentDownload = CurrentDownloadInfo();
-            return;
-        }
-        _queueState = QUEUE_DOWNLOADING;
-        _currentDownload = _queue.front();
-        _queue.pop_front();
-        ++_currentDownload.attempts;
-        const AlbumData* album = findAlbum(_currentDownload.lang, _currentDownload.albumId);
-        web = album ? album->getWebData() : nullptr;
-        if (!web) {
-            _currentDownload = CurrentDownloadInfo();
-        }
-    }
-    const char* url = _currentDownload.url.c_str();
-    // In 64 bits: the difference of two host ints does not always fit in one.
-    const int64_t need = std::max<int64_t>(
-        static_cast<int64_t>(web->getSize()) - contentProxy()->getDownloadedSize(url), kMinimumFreeBytes);
-    if (contentProxy()->getFreeSpace() >= static_cast<uint64_t>(need)) {
-        contentProxy()->setHandlerCallbackFrequency(kHandlerCallbackFrequency);
-        contentProxy()->download(url, web->getChecksum().c_str(), true, kDownloadTag);
-    } else {
-        stopDownloadQueue(true);
-        showMessage("external_storage_exceed_for_download");
-    }
+    _downloads.next();
 }
 
 bool DataManager::isDownloadingNow() const {
-    return _queueState == QUEUE_DOWNLOADING;
+    return _downloads.isDownloading();
 }
 
 int DataManager::getCurrentDownloadAlbumID() const {
-    return _queueState == QUEUE_DOWNLOADING ? _currentDownload.albumId : -1;
+    return _downloads.currentAlbumId();
 }
 
 bool DataManager::hasDownloadableItems() {
-    for (int id : getAlbumIds()) {
-        if (isDownloadable(getAlbumData(id))) {
-            return true;
-        }
-    }
-    return false;
+    return _downloads.hasDownloadable();
 }
 
 void DataManager::setOnAlbumDownloadStateListener(OnAlbumDownloadStateListener* listener) {
-    _albumListener = listener;
+    _downloads.setListener(listener);
 }
 
 void DataManager::onKivGameContentProxyDownloadState(const char* url, uint64_t downloaded, uint64_t total,
                                                      DownloadState state) {
-    // Handlers below may start the next download, which replaces the current one.
-    const CurrentDownloadInfo entry = _currentDownload;
-    AlbumData* album = url ? findAlbum(entry.lang, entry.albumId) : nullptr;
-    if (!album || entry.url != url) {
-        return;
-    }
-    switch (state) {
-        case KivGameContentProxyHandler::DownloadState::Progress:
-            // A host that does not know the size yet reports a total of 0.
-            album->setProgress(total == 0 ? 0.0f
-                                          : static_cast<float>(downloaded) / static_cast<float>(total));
-            break;
-        case KivGameContentProxyHandler::DownloadState::Complete:
-        case KivGameContentProxyHandler::DownloadState::CompleteKeepTag:
-            finishPack(entry, url);
-            nextDownloadQueue();
-            break;
-        case KivGameContentProxyHandler::DownloadState::NetworkFailure:
-            if (retry(entry, kNetworkFailureRetryLimit)) {
-                nextDownloadQueue();
-            } else {
-                showMessage("network_not_good");
-                stopDownloadQueue(true);
-            }
-            break;
-        case KivGameContentProxyHandler::DownloadState::Failure:
-            retry(entry, kOtherFailureRetryLimit);
-            nextDownloadQueue();
-            break;
-        default:
-            nextDownloadQueue();
-            break;
-    }
-    if (entry.albumId != 0 && _albumListener) {
-        _albumListener->onAlbumDownloadState(entry.albumId, downloaded, total, state);
-    }
-}
-
-void DataManager::finishPack(const CurrentDownloadInfo& entry, const char* url) {
-    const std::string key = propertyKey(kVerifiedChecksumKeyFormat, entry.albumId, entry.lang);
-    // Hashing a whole pack is slow; a pack verified once stays verified until the catalogue changes it.
-    if (properties()->getString(key.c_str(), "").empty()) {
-        const std::string path = contentProxy()->getFilePathFromUrl(url);
-        const std::string md5 = KivGamePatcher::sharedInstance()->calcMD5(path.c_str());
-        if (!md5.empty()) {
-            properties()->setString(key.c_str(), md5);
-        }
-    }
-    if (AlbumData* album = findAlbum(entry.lang, entry.albumId)) {
-        album->setDownloaded(true);
-    }
-    KivGameWebLog::sharedInstance()->log(kDownloadCompleteEvent, kDownloadCompleteItem, url, nullptr);
-}
-
-bool DataManager::retry(const CurrentDownloadInfo& entry, int maxAttempts) {
-    if (entry.attempts > maxAttempts || _queueState != QUEUE_DOWNLOADING || entry.albumId == 0) {
-        return false;
-    }
-    CurrentDownloadInfo again = entry;
-    ++again.attempts;
-    _queue.push_front(again);
-    return true;
+    _downloads.onDownloadState(url, downloaded, total, state);
 }
 
 void DataManager::onKivGameMsgBoxResult(int, int) {}
@@ -607,35 +428,5 @@ void DataManager::onKivGameMsgBoxResult(int, int) {}
 // ---- Reminders ----
 
 void DataManager::registerLocalPush() {
-    if (_localPushRegistered) {
-        return;
-    }
-    _localPushRegistered = true;
-    KivGameUtils* utils = KivGameUtils::sharedInstance();
-    double installed = properties()->getDouble(kInstalledTimeKey, -1.0);
-    if (installed < 0) {
-        installed = utils->timeFrom1970();
-        properties()->setDouble(kInstalledTimeKey, installed);
-    }
-    int minute = properties()->getInt(kRandomDeltaMinuteKey, -1);
-    if (minute < 0) {
-        // Spreads the reminders of all devices over half an hour, so they do not all return at once.
-        minute = ZelkUtil::random_int(kRandomDeltaMinuteRange);
-        properties()->setInt(kRandomDeltaMinuteKey, minute);
-    }
-    const std::string now = utils->getLocalTimeWithDelta(0);
-    KivGameLocalPush::sharedInstance()->removeAllLocalPushes();
-    for (size_t i = 0; i < sizeof(kReminders) / sizeof(kReminders[0]); ++i) {
-        const std::string date =
-            utils->convertTimeFrom1970Time(installed + kReminders[i].offsetSeconds).substr(0, 8);
-        const std::string time = date + strutil::format(kReminderTimeOfDayFormat, minute);
-        if (now < time) {
-            KivGameLocalPushItem item;
-            item.key = strutil::format(kReminderKeyFormat, static_cast<int>(i));
-            item.time = time;
-            item.message = text(kReminders[i].messageKey);
-            item.kind = kReminderKind;
-            KivGameLocalPush::sharedInstance()->addLocalPush(item);
-        }
-    }
+    _reminders.registerOnce([this](const char* key) { return text(key); });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,24 +10,26 @@
 #include "bridge/KivGameMsgBoxHandler.h"
 #include "data/AlbumData.h"
 #include "data/ConfigData.h"
+#include "data/DownloadQueue.h"
 #include "data/OnAlbumDownloadStateListener.h"
+#include "data/ReminderSchedule.h"
 
 namespace Json {
 class Value;
 }
 
 // The lesson catalogue and the remote configuration, both from the list configuration the data patcher keeps
-// current, and the queue that downloads the packs of the lessons not yet on the device.
+// current; the facade of the queue that downloads the packs of the lessons not yet on the device
+// (DownloadQueue) and of the reminders after install (ReminderSchedule).
 class DataManager : public KivGameContentProxyHandler, public KivGameMsgBoxHandler {
 public:
-    struct CurrentDownloadInfo {
-        std::string url;
-        int albumId = 0;
-        std::string lang;
-        int attempts = 0;
-    };
+    using CurrentDownloadInfo = DownloadQueue::Entry;
 
-    enum QueueState { QUEUE_IDLE = 0, QUEUE_DOWNLOADING = 1, QUEUE_STOPPED = 2 };
+    enum QueueState {
+        QUEUE_IDLE = DownloadQueue::Idle,
+        QUEUE_DOWNLOADING = DownloadQueue::Downloading,
+        QUEUE_STOPPED = DownloadQueue::Stopped
+    };
 
     // What the app layer above supplies: the content language the user chose and the UI texts.
     using LocaleSource = std::function<std::string()>;
@@ -69,7 +70,7 @@ public:
     int getCurrentDownloadAlbumID() const;
     bool hasDownloadableItems();
     void setOnAlbumDownloadStateListener(OnAlbumDownloadStateListener* listener);
-    int getQueueState() const { return _queueState; }
+    int getQueueState() const { return _downloads.state(); }
 
     void onKivGameContentProxyDownloadState(const char* url, uint64_t downloaded, uint64_t total,
                                             DownloadState state) override;
@@ -95,11 +96,20 @@ private:
     std::string text(const char* key) const;
     void showToast(const char* key);
     void showMessage(const char* key);
-    bool isDownloadable(const AlbumData* album) const;
-    void enqueue(int id, int frontId);
-    void startFilledQueue();
-    void finishPack(const CurrentDownloadInfo& entry, const char* url);
-    bool retry(const CurrentDownloadInfo& entry, int maxAttempts);
+
+    // The catalogue and notices as the download queue sees them.
+    class QueueCatalogue : public DownloadQueue::Catalogue {
+    public:
+        explicit QueueCatalogue(DataManager& data) : _data(data) {}
+        std::vector<int> albumIds() override { return _data.getAlbumIds(); }
+        AlbumData* album(int id) override { return _data.getAlbumData(id); }
+        AlbumData* album(const std::string& lang, int id) override { return _data.findAlbum(lang, id); }
+        void toast(const char* key) override { _data.showToast(key); }
+        void message(const char* key) override { _data.showMessage(key); }
+
+    private:
+        DataManager& _data;
+    };
 
     LocaleSource _selectedLocaleSource;
     TextSource _textSource;
@@ -110,10 +120,7 @@ private:
     std::map<std::string, std::unique_ptr<ConfigData>> _config;
     std::string _updatedFileList = "[]";
 
-    CurrentDownloadInfo _currentDownload;
-    int _queueState = QUEUE_IDLE;
-    std::deque<CurrentDownloadInfo> _queue;
-    OnAlbumDownloadStateListener* _albumListener = nullptr;
-    double _stopTime = 0;
-    bool _localPushRegistered = false;
+    QueueCatalogue _queueCatalogue{*this};
+    DownloadQueue _downloads{_queueCatalogue};
+    ReminderSchedule _reminders;
 };

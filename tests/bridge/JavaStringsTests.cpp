@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/jni/JavaStrings.h"
 
 using glanport::JavaStrings;
@@ -9,6 +11,10 @@ struct ConversionCase {
     std::string utf8;
     std::string modified;
 };
+
+void PrintTo(const ConversionCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class ModifiedUtf8Test : public ::testing::TestWithParam<ConversionCase> {};
 

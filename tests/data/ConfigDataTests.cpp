@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <json/reader.h>
 #include <json/value.h>
 
@@ -29,6 +31,10 @@ struct EntryCase {
     const char* key;
     const char* value;
 };
+
+void PrintTo(const EntryCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class ConfigEntryTest : public ::testing::TestWithParam<EntryCase> {};
 

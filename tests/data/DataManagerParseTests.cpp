@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/ReadableParamName.h"
 #include "tests/data/CatalogueText.h"
 #include "tests/data/DataParseTestSupport.h"
 
@@ -59,6 +62,10 @@ struct EmptyPackCase {
     bool downloaded;
 };
 
+void PrintTo(const EmptyPackCase& value, std::ostream* out) {
+    *out << value.url;
+}
+
 class EmptyPackTest : public DataParseTest, public ::testing::WithParamInterface<EmptyPackCase> {};
 
 TEST_P(EmptyPackTest, FileWithoutSizeOrChecksumNeedsNoDownloadUnlessItIsAPack) {
@@ -73,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Files, EmptyPackTest,
                                            EmptyPackCase{"intro.mp4", 10, "", true},
                                            EmptyPackCase{"pack.npk", 0, "ab", false},
                                            EmptyPackCase{"pack.npk", 10, "", false},
-                                           EmptyPackCase{"movie.mp4", -5, "ab", true}));
+                                           EmptyPackCase{"movie.mp4", -5, "ab", true}),
+                         testsupport::ReadableParamName());
 
 struct BadCatalogueCase {
     const char* name;
@@ -82,6 +90,10 @@ struct BadCatalogueCase {
     std::vector<int> idsWithWebData;
     const char* tag;  // who says what is wrong
 };
+
+void PrintTo(const BadCatalogueCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class BadCatalogueTest : public DataParseTest, public ::testing::WithParamInterface<BadCatalogueCase> {};
 
@@ -217,6 +229,10 @@ struct UpdateCase {
     std::string list;
     std::string answer;
 };
+
+void PrintTo(const UpdateCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class FilesToUpdateTest : public DataParseTest, public ::testing::WithParamInterface<UpdateCase> {};
 

@@ -2,6 +2,7 @@
 
 #include "desktop/EditionEnvironment.h"
 #include "desktop/LaunchOptions.h"
+#include "tests/ReadableParamName.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, LaunchOptionsDevice,
                                            DeviceCase{{"--size", "hd"}, {1920, 1080, 160, false}},
                                            DeviceCase{{"--size", "640x480"}, {640, 480, 160, false}},
                                            DeviceCase{{"--dpi", "240", "--size", "phone", "--tablet"},
-                                                      {2340, 1080, 240, true}}));
+                                                      {2340, 1080, 240, true}}),
+                         testsupport::ReadableParamName());
 
 class LaunchOptionsInvalid : public ::testing::TestWithParam<std::vector<std::string>> {};
 
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--frames", "-1"}, std::vector<std::string>{"--frames", "ten"},
                       std::vector<std::string>{"--frames"}, std::vector<std::string>{"--services", "cloud"},
                       std::vector<std::string>{"--env", "a.json", "--edition", "amazon"},
-                      std::vector<std::string>{"--fullscreen"}));
+                      std::vector<std::string>{"--fullscreen"}),
+    testsupport::ReadableParamName());
 
 TEST(LaunchOptions, HelpWinsOverEverythingElse) {
     LaunchOptions options;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/ScriptParser.h"
+#include "tests/ReadableParamName.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "pass|fail"},
         BadLine{"expect-call setInt",
                 "line 1: expect-call takes a host method (Class.method) and optionally its arguments"},
-        BadLine{"expect-call A.b \"open", "line 1: unterminated quoted text"}));
+        BadLine{"expect-call A.b \"open", "line 1: unterminated quoted text"}),
+    testsupport::ReadableParamName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "desktop/ScriptParser.h"
 #include "desktop/ScriptRunner.h"
+#include "tests/ReadableParamName.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCheck{"expect-no-call KivGameMsgBox.reset", false},
                       CallCheck{"expect-no-call KivGameMsgBox.addBtn", true},
                       CallCheck{"forget-calls\nexpect-no-call KivGameMsgBox.reset", true},
-                      CallCheck{"forget-calls\nexpect-call KivGameProperty.setInt", false}));
+                      CallCheck{"forget-calls\nexpect-call KivGameProperty.setInt", false}),
+    testsupport::ReadableParamName());
 
 TEST(ScriptRunner, ACallCheckWithoutARecordingHostFails) {
     RecordingApp app;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "tests/ReadableParamName.h"
 #include "tests/e2e/LauncherRun.h"
 
 // Runs with the desktop services, as `./dev run` starts the app, each in a data directory of its own so no
@@ -162,7 +163,8 @@ TEST_P(LauncherAutoServices, AreDesktopUnlessTheScriptChecksHostCalls) {
 INSTANTIATE_TEST_SUITE_P(Scripts, LauncherAutoServices,
                          ::testing::Values(ServicesCase{"wait 3\n", true, "desktop"},
                                            ServicesCase{"wait 3\nexpect-no-call KivGameMsgBox.showMsgBox\n",
-                                                        false, "recording"}));
+                                                        false, "recording"}),
+                         testsupport::ReadableParamName());
 
 struct BadHostSetup {
     std::vector<std::string> args;
@@ -196,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadHostSetup{{"--headless", "--data-dir", ""}, "", "invalid value for --data-dir: \"\""},
         BadHostSetup{{"--headless", "--services", "desktop"},
                      "wait 1\nexpect-no-call KivGameMsgBox.showMsgBox\n",
-                     "line 2: host-call checks need --services recording"}));
+                     "line 2: host-call checks need --services recording"}),
+    testsupport::ReadableParamName());
 
 }  // namespace

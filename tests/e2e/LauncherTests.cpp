@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "engine/image/Image.h"
+#include "tests/ReadableParamName.h"
 #include "tests/e2e/LauncherRun.h"
 
 namespace {
@@ -65,7 +66,8 @@ TEST_P(LauncherScreenshot, HasTheFrameSize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LauncherScreenshot,
                          ::testing::Values(FrameCase{"640x480", 640, 480}, FrameCase{"phone", 2340, 1080},
-                                           FrameCase{"tablet", 2048, 1536}, FrameCase{"hd", 1920, 1080}));
+                                           FrameCase{"tablet", 2048, 1536}, FrameCase{"hd", 1920, 1080}),
+                         testsupport::ReadableParamName());
 
 TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame610) {
     // The desktop services let the intro go on to the agreement, which then stands still; a fresh data
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, LauncherBadScript,
     ::testing::Values(BadScript{"wait 1\n\ntapp 0.5,0.5\n", "line 3: unknown step \"tapp\""},
                       BadScript{"screenshot ../escape\n", "line 1: screenshot takes one plain"},
-                      BadScript{"wait 1\nrelease 3,3\n", "line 2: finger 0 is not down"}));
+                      BadScript{"wait 1\nrelease 3,3\n", "line 2: finger 0 is not down"}),
+    testsupport::ReadableParamName());
 
 class LauncherBadOptions : public ::testing::TestWithParam<std::vector<std::string>> {};
 
@@ -192,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--script", "/tmp"}, std::vector<std::string>{"--env", "/tmp"},
                       std::vector<std::string>{"--env", "/proc/version"},
                       std::vector<std::string>{"--host-jar", "/nonexistent/host.jar"},
-                      std::vector<std::string>{"--library", "/nonexistent/libphonics.so"}));
+                      std::vector<std::string>{"--library", "/nonexistent/libphonics.so"}),
+    testsupport::ReadableParamName());
 
 TEST(Launcher, AnEnvironmentThatIsNotAJsonObjectIsRefused) {
     const std::string folder = LauncherRun::makeTempDir();
@@ -274,7 +278,8 @@ TEST_P(LauncherLetterBox, PropertiesAreWrittenOnlyForFramesWiderThan16By9) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, LauncherLetterBox,
-                         ::testing::Values(LetterBoxCase{"phone", true}, LetterBoxCase{"hd", false}));
+                         ::testing::Values(LetterBoxCase{"phone", true}, LetterBoxCase{"hd", false}),
+                         testsupport::ReadableParamName());
 
 class LauncherWindow : public ::testing::TestWithParam<const char*> {};
 
@@ -297,6 +302,7 @@ TEST_P(LauncherWindow, RunsThirtyFramesInAWindowUnderXvfb) {
     EXPECT_EQ(size.height, 480);
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, LauncherWindow, ::testing::Values("recording", "desktop"));
+INSTANTIATE_TEST_SUITE_P(Services, LauncherWindow, ::testing::Values("recording", "desktop"),
+                         testsupport::ReadableParamName());
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -67,6 +69,10 @@ struct ViewportCase {
     Rect viewport;
 };
 
+void PrintTo(const ViewportCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class GLViewViewportTest : public ::testing::TestWithParam<ViewportCase> {};
 
 }  // namespace
@@ -126,6 +132,10 @@ struct ConversionCase {
     Vec2 framePixel;
     Vec2 design;
 };
+
+void PrintTo(const ConversionCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class GLViewConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 

@@ -18,6 +18,7 @@
 
 #include "base/Log.h"
 #include "engine/image/Image.h"
+#include "tests/ReadableParamName.h"
 
 using namespace glanport;
 
@@ -184,7 +185,8 @@ TEST_P(PngRoundTrip, DecodesToThePixelsThatWereEncoded) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip,
                          ::testing::Values(RoundTripCase{1, 1, true}, RoundTripCase{7, 3, true},
-                                           RoundTripCase{33, 17, false}, RoundTripCase{5, 9, false}));
+                                           RoundTripCase{33, 17, false}, RoundTripCase{5, 9, false}),
+                         testsupport::ReadableParamName());
 
 TEST_F(ImageTest, RgbSaveOfAnImageWithAlphaDropsTheAlphaChannel) {
     Image decoded;
@@ -247,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PNG_FORMAT_RGBA_COLORMAP,
                       {0, 1},
                       true,
-                      {10, 20, 30, 255, 200, 100, 50, 0}}));
+                      {10, 20, 30, 255, 200, 100, 50, 0}}),
+    testsupport::ReadableParamName());
 
 TEST_F(ImageTest, JpegDecodesToOpaqueRGBA) {
     Image decoded;
@@ -373,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDataCase{"jpeg_declaring_8208x3584", ImageRejects::jpegDeclaringAHugeSize,
                                   "exceeds"},
                       BadDataCase{"unknown_format", ImageRejects::unknownFormat, "neither PNG nor JPEG"},
-                      BadDataCase{"empty", ImageRejects::empty, "neither PNG nor JPEG"}));
+                      BadDataCase{"empty", ImageRejects::empty, "neither PNG nor JPEG"}),
+    testsupport::ReadableParamName());
 
 // Text chunks are never shown: a compressed one that inflates to 64 MB, and one whose length
 // field claims 1.6 GB, cost nothing, and the picture around them still decodes (or fails as truncated).

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "tests/ReadableParamName.h"
 #include "tests/engine/LayoutTestSupport.h"
 
 namespace glanport::layouttest {
@@ -15,6 +18,10 @@ struct BrokenDocument {
     bool readsRoot;  // false: the whole document is refused
     const char* logFragment;
 };
+
+void PrintTo(const BrokenDocument& value, std::ostream* out) {
+    *out << value.what;
+}
 
 // A root with one child carrying the given properties, to damage one value at a time.
 std::string childWith(const std::string& properties) {
@@ -151,7 +158,8 @@ TEST_P(LayoutBadInputTest, LogsAndReadsWhatIsUsable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LayoutBadInputTest, ::testing::ValuesIn(kBrokenDocuments));
+INSTANTIATE_TEST_SUITE_P(Table, LayoutBadInputTest, ::testing::ValuesIn(kBrokenDocuments),
+                         testsupport::ReadableParamName());
 
 TEST_F(LayoutTest, BadValuesLeaveTheDefaults) {
     Node* root =

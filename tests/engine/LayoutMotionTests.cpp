@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "tests/ReadableParamName.h"
 #include "tests/engine/LayoutTestSupport.h"
 
 namespace glanport::layouttest {
@@ -62,6 +65,10 @@ struct MotionFailureCase {
     const char* logFragment;
 };
 
+void PrintTo(const MotionFailureCase& value, std::ostream* out) {
+    *out << value.file;
+}
+
 class LayoutMotionFailureTest : public LayoutMotionTest,
                                 public ::testing::WithParamInterface<MotionFailureCase> {};
 
@@ -82,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         MotionFailureCase{"motion_jump.ccbi", "missing", -1, "motion has no timeline \"missing\""},
         MotionFailureCase{"motion_two.ccbi", "", -1, "motion has no timeline"},
         MotionFailureCase{"motion_two.ccbi", "go", -2, "a motion layout must have exactly one child"},
-        MotionFailureCase{"all_properties.ccbi", "x", -1, "motion has no timeline"}));
+        MotionFailureCase{"all_properties.ccbi", "x", -1, "motion has no timeline"}),
+    testsupport::ReadableParamName());
 
 TEST_F(LayoutMotionTest, ALayoutWithoutAnimatedNodesIsNoMotion) {
     files["still.ccbi"] =

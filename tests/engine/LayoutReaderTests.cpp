@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeFinder.h"
+#include "tests/ReadableParamName.h"
 #include "tests/engine/LayoutTestSupport.h"
 
 namespace glanport::layouttest {
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(TwoReadingSizes, LayoutRelativeTest,
                                            ReadingSizeCase{Size(2048, 1536), Vec2(204.8f, 307.2f),
                                                            Size(1024, 1536), Vec2(512, 384),
                                                            Size(102.4f, 768), Vec2(5, 1526), Vec2(1019, 1526),
-                                                           Vec2(5, 10), Vec2(1019, 10)}));
+                                                           Vec2(5, 10), Vec2(1019, 10)}),
+                         testsupport::ReadableParamName());
 
 TEST_F(LayoutReaderTest, HandsMembersToTheOwnerOrTheRootInDocumentOrder) {
     Node* root = loadText(R"J({"version": 1, "root": {"class": "Node", "member": "@tag(top)", "children": [

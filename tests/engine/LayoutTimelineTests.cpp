@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
+#include "tests/ReadableParamName.h"
 #include "tests/engine/LayoutTestSupport.h"
 
 namespace glanport::layouttest {
@@ -22,6 +25,10 @@ struct EasingCase {
     float atQuarter;
     float atHalf;
 };
+
+void PrintTo(const EasingCase& value, std::ostream* out) {
+    *out << value.easing;
+}
 
 class LayoutEasingTest : public LayoutTest, public ::testing::WithParamInterface<EasingCase> {};
 
@@ -47,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Curves, LayoutEasingTest,
                                            EasingCase{"\"backIn\"", -6.4136f, -8.76975f},
                                            EasingCase{"\"backOut\"", 81.7410f, 108.76975f},
                                            EasingCase{"\"bounceOut\"", 47.2656f, 76.5625f},
-                                           EasingCase{"\"elasticOut\"", 91.1612f, 101.5625f}));
+                                           EasingCase{"\"elasticOut\"", 91.1612f, 101.5625f}),
+                         testsupport::ReadableParamName());
 
 TEST_F(LayoutTimelineTest, LandsExactlyOnEveryKeyframeWithAFixedFrameTime) {
     Node* root = loadText(R"J({"version": 1, "root": {"class": "Node", "animations": {"walk": {

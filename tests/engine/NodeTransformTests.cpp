@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -88,6 +90,10 @@ struct TransformCase {
     Vec2 local;
     Vec2 expectedInParent;
 };
+
+void PrintTo(const TransformCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class NodeTransformTest : public SceneGraphTest, public ::testing::WithParamInterface<TransformCase> {};
 

@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "engine/base/NotificationCenter.h"
+#include "tests/ReadableParamName.h"
 
 using namespace glanport;
 
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Filters, NotificationFilterTest,
                                            FilterCase{"no filter, an object", false, 1, {"o:object"}},
                                            FilterCase{"filter, its object", true, 1, {"o:object"}},
                                            FilterCase{"filter, another object", true, 2, {}},
-                                           FilterCase{"filter, no object", true, 0, {}}));
+                                           FilterCase{"filter, no object", true, 0, {}}),
+                         testsupport::ReadableParamName());
 
 TEST_F(NotificationCenterTest, TheObserverReceivesThePostedObjectItself) {
     Payload payload;
@@ -175,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Removals, NotificationRemovalTest,
                                                            nc->removeAllObservers(z);
                                                        },
                                                        {"z:null", "a:null"},
-                                                       {}}));
+                                                       {}}),
+                         testsupport::ReadableParamName());
 
 TEST_F(NotificationCenterTest, AnObserverAddedDuringAPostIsFirstCalledByTheNextPost) {
     Observer* a = observer("a");

@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/TouchDispatcher.h"
+#include "tests/ReadableParamName.h"
 
 using namespace glanport;
 
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, TouchDispatcherPriorityTest,
                                            PriorityCase{{2, 1, 0}, {"2", "1", "0"}},
                                            PriorityCase{{1, -1, 1}, {"1", "0", "2"}},
                                            PriorityCase{{5, 5, INT_MIN}, {"2", "0", "1"}},
-                                           PriorityCase{{INT_MAX, 0, 3, 0}, {"1", "3", "2", "0"}}));
+                                           PriorityCase{{INT_MAX, 0, 3, 0}, {"1", "3", "2", "0"}}),
+                         testsupport::ReadableParamName());
 
 TEST_F(TouchDispatcherTest, SetPriorityReordersAndEqualPrioritiesFallBackToRegistrationOrder) {
     RecordingDelegate* a = addDelegate("a", 0);
@@ -214,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     true,
                     {"first:began:1", "second:began:1", "first:moved:1", "second:moved:1", "first:ended:1",
-                     "second:ended:1"}}));
+                     "second:ended:1"}}),
+    testsupport::ReadableParamName());
 
 TEST_F(TouchDispatcherTest, EveryClaimerHearsTheEndEvenAfterASwallowerIsMovedAheadOfIt) {
     addDelegate("early", 0);

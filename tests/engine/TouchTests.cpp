@@ -8,6 +8,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "tests/ReadableParamName.h"
 
 using namespace glanport;
 
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, TouchLocationTest,
                                            LocationCase{{{10, 20}, {15, 25}}, {10, 20}, {10, 20}, {15, 25}},
                                            LocationCase{
                                                {{10, 20}, {15, 25}, {30, 5}}, {10, 20}, {15, 25}, {30, 5}},
-                                           LocationCase{{{0, 0}, {0, 0}, {-3, 7}}, {0, 0}, {0, 0}, {-3, 7}}));
+                                           LocationCase{{{0, 0}, {0, 0}, {-3, 7}}, {0, 0}, {0, 0}, {-3, 7}}),
+                         testsupport::ReadableParamName());
 
 TEST(Touch, CreateStartsTheTouchAtTheGivenPoint) {
     Touch* touch = Touch::create(2, 8, 9);
@@ -179,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {1200, 500},
                    {500, 250},
                    {50, 500},
-                   {-25, 0}}));
+                   {-25, 0}}),
+    testsupport::ReadableParamName());
 
 TEST_F(TouchDesignTest, StartPreviousAndDeltaAreConvertedToo) {
     installView({1000, 500}, {500, 250}, ResolutionPolicy::ExactFit);

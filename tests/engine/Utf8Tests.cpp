@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/text/Utf8.h"
 
 using namespace glanport;
@@ -12,6 +14,10 @@ struct DecodeCase {
     std::u32string expected;
     bool invalid;
 };
+
+void PrintTo(const DecodeCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class Utf8Decode : public ::testing::TestWithParam<DecodeCase> {};
 

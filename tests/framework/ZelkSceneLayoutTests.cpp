@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "framework/ZelkCommandAction.h"
 #include "framework/ZelkString.h"
 #include "framework/ZelkUtil.h"
+#include "tests/ReadableParamName.h"
 #include "tests/framework/ZelkLayoutTestSupport.h"
 
 using glanport::AnimationManager;
@@ -204,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{
             ZelkScene::LayoutKind::PortraitNarrow, {768, 1366}, {768, 1024}, {-128.25f, 0}, 1.333984375f},
         PlacementCase{ZelkScene::LayoutKind::Full, {1024, 768}, {1024, 768}, {0, 0}, 1},
-        PlacementCase{7, {800, 600}, {800, 600}, {0, 0}, 1}));
+        PlacementCase{7, {800, 600}, {800, 600}, {0, 0}, 1}),
+    testsupport::ReadableParamName());
 
 TEST_F(ZelkSceneLayout, ALayoutWiderThanTheSceneIsClippedToTheScene) {
     // LandscapeWide reads 1366 points wide and centres them on the scene, so the layout sticks out both
@@ -281,6 +285,10 @@ struct PlayCase {
     std::string still;
 };
 
+void PrintTo(const PlayCase& value, std::ostream* out) {
+    *out << value.text;
+}
+
 class ZelkSceneLayoutPlay : public ZelkSceneLayout, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(ZelkSceneLayoutPlay, PlaysOnEveryTaggedLayoutThatHasTheTimeline) {
@@ -299,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlayCase{"@play(char, wave)", "wave", ""},
                       PlayCase{"@play(char, idle)", "idle", "idle"}, PlayCase{"@play(char)", "idle", "idle"},
                       PlayCase{"@play(char, )", "idle", "idle"}, PlayCase{"@play(still)", "", "idle"},
-                      PlayCase{"@play(nobody, idle)", "", ""}, PlayCase{"@play(btnStart)", "", ""}));
+                      PlayCase{"@play(nobody, idle)", "", ""}, PlayCase{"@play(btnStart)", "", ""}),
+    testsupport::ReadableParamName());
 
 // --- motion -----------------------------------------------------------------------------------------------
 
@@ -308,6 +317,10 @@ struct MotionCase {
     Strings logs;
     float rise;  // how far each hero is above its place half a second later
 };
+
+void PrintTo(const MotionCase& value, std::ostream* out) {
+    *out << value.param;
+}
 
 class ZelkSceneLayoutMotion : public ZelkSceneLayout, public ::testing::WithParamInterface<MotionCase> {};
 
@@ -347,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         MotionCase{"motion_nodefault.ccbi",
                    {"motion_nodefault.ccbi motion map failed", "motion_nodefault.ccbi motion map failed"},
-                   0}));
+                   0}),
+    testsupport::ReadableParamName());
 
 // --- removeself -------------------------------------------------------------------------------------------
 
@@ -420,6 +434,10 @@ struct RunTimelineCase {
     bool runs;
 };
 
+void PrintTo(const RunTimelineCase& value, std::ostream* out) {
+    *out << value.timeline;
+}
+
 class ZelkUtilRunTimeline : public ZelkLayoutTest, public ::testing::WithParamInterface<RunTimelineCase> {};
 
 TEST_P(ZelkUtilRunTimeline, PlaysOnlyATimelineTheLayoutHas) {
@@ -438,7 +456,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ZelkUtilRunTimeline,
                                            RunTimelineCase{"wave", true, true},
                                            RunTimelineCase{"idle", false, true},
                                            RunTimelineCase{"fly", false, false},
-                                           RunTimelineCase{"", true, false}));
+                                           RunTimelineCase{"", true, false}),
+                         testsupport::ReadableParamName());
 
 TEST_F(ZelkLayoutTest, LoadLayoutReadsAtTheWindowSizeOrTheGivenOne) {
     Node* atWindow = ZelkUtil::loadLayout("fill.ccbi", nullptr);

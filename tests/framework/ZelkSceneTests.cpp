@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "engine/input/TouchDelegate.h"
 #include "framework/ZelkCommandAction.h"
 #include "framework/ZelkCommandSet.h"
+#include "tests/ReadableParamName.h"
 #include "tests/framework/ZelkSceneTestSupport.h"
 
 using glanport::Director;
@@ -26,6 +29,10 @@ struct VerbCase {
     bool clickCommand;
     Strings logs;
 };
+
+void PrintTo(const VerbCase& value, std::ostream* out) {
+    *out << value.text;
+}
 
 class ZelkSceneVerbTable : public ZelkSceneTest, public ::testing::WithParamInterface<VerbCase> {};
 
@@ -50,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerbCase{"@tag(b, a)", {"a", "b"}, false, {}}, VerbCase{"@onClick(start)", {"#touchable#"}, true, {}},
         VerbCase{"@ONCLICK(start);TAG(x)", {"#touchable#", "x"}, true, {}},
         VerbCase{"@tag(a);nothing;play(b", {"a"}, false, {"nothing", "play(b"}},
-        VerbCase{"@play()", {}, false, {"error: play has no params. ex) play(tag,[timeline name]) "}}));
+        VerbCase{"@play()", {}, false, {"error: play has no params. ex) play(tag,[timeline name]) "}}),
+    testsupport::ReadableParamName());
 
 TEST_F(ZelkSceneCommands, TextThatIsNoCommandTextIsNotTaken) {
     RecordingScene* scene = RecordingScene::create();
@@ -198,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZelkScenePlacement,
                                            PlacementCase{2, 1280, 768, 1024, 768, 0, -96, 1.25f, 1024, 768},
                                            PlacementCase{3, 768, 1024, 768, 1366, 0, -171, 1, 768, 1366},
                                            PlacementCase{4, 768, 1280, 768, 1024, -96, 0, 1.25f, 768, 1024},
-                                           PlacementCase{0, 1024, 768, 500, 300, 0, 0, 1, 1024, 768}));
+                                           PlacementCase{0, 1024, 768, 500, 300, 0, 0, 1, 1024, 768}),
+                         testsupport::ReadableParamName());
 
 // --- the touch search -------------------------------------------------------------------------------------
 
@@ -328,7 +337,8 @@ TEST_P(ZelkSceneClickSlop, FingerClicksOnlyWithinTwelvePoints) {
 
 INSTANTIATE_TEST_SUITE_P(Slop, ZelkSceneClickSlop,
                          ::testing::Values(SlopCase{0, true}, SlopCase{11, true}, SlopCase{12, false},
-                                           SlopCase{13, false}));
+                                           SlopCase{13, false}),
+                         testsupport::ReadableParamName());
 
 TEST_F(ZelkSceneTouches, SlidingOffTheNodeDoesNotClickButStillFlings) {
     down(1, 290, 150);

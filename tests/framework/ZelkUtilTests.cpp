@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
 #include "framework/ZelkUtil.h"
+#include "tests/ReadableParamName.h"
 #include "tests/framework/ZelkSceneTestSupport.h"
 
 using glanport::Node;
@@ -61,7 +62,8 @@ TEST_P(ZelkUtilDepth, DepthLimitsTheWalk) {
 INSTANTIATE_TEST_SUITE_P(Depths, ZelkUtilDepth,
                          ::testing::Values(DepthCase{0, false, 0}, DepthCase{0, true, 1},
                                            DepthCase{1, true, 2}, DepthCase{1, false, 1},
-                                           DepthCase{2, true, 3}));
+                                           DepthCase{2, true, 3}),
+                         testsupport::ReadableParamName());
 
 TEST_F(ZelkUtilSearch, DefaultFormsSearchEverythingInOrder) {
     std::vector<Node*> byName;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/draw/SolidQuad.h"
@@ -109,13 +107,8 @@ protected:
 
 using ClipKinds = ::testing::Types<ScissorClip, StencilClip>;
 
-struct ClipKindName {
-    template <typename Kind>
-    static std::string GetName(int) {
-        return std::is_same_v<Kind, ScissorClip> ? "Scissor" : "Stencil";
-    }
-};
-TYPED_TEST_SUITE(GLClipState, ClipKinds, ClipKindName);
+// The default names, given explicitly: the variadic macro needs an argument for its last parameter.
+TYPED_TEST_SUITE(GLClipState, ClipKinds, ::testing::internal::DefaultNameGenerator);
 
 TYPED_TEST(GLClipState, ChildrenShowOnlyInsideTheClipAndDrawingAfterItIsUnclipped) {
     const std::vector<uint8_t> pixels = this->drawClippedScene();

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/renderer/Texture2D.h"
+#include "tests/ReadableParamName.h"
 #include "tests/gl/GLTestFixture.h"
 
 using namespace glanport;
@@ -75,12 +76,13 @@ TEST_P(PremultipliedBlending, HalfTransparentTextureOverColour) {
     EXPECT_TRUE(colorNear(pixelAt(pixels, 50, 50), blend.background, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PremultipliedBlending,
-    ::testing::Values(BlendCase{{255, 0, 0, 128}, {0, 0, 255, 255}, {128, 0, 127, 255}},
-                      BlendCase{{255, 255, 255, 64}, {0, 0, 0, 255}, {64, 64, 64, 255}},
-                      BlendCase{{0, 200, 100, 255}, {255, 0, 0, 255}, {0, 200, 100, 255}},
-                      BlendCase{{255, 255, 0, 0}, {10, 20, 30, 255}, {10, 20, 30, 255}}));
+INSTANTIATE_TEST_SUITE_P(Cases, PremultipliedBlending,
+                         ::testing::Values(BlendCase{{255, 0, 0, 128}, {0, 0, 255, 255}, {128, 0, 127, 255}},
+                                           BlendCase{{255, 255, 255, 64}, {0, 0, 0, 255}, {64, 64, 64, 255}},
+                                           BlendCase{
+                                               {0, 200, 100, 255}, {255, 0, 0, 255}, {0, 200, 100, 255}},
+                                           BlendCase{{255, 255, 0, 0}, {10, 20, 30, 255}, {10, 20, 30, 255}}),
+                         testsupport::ReadableParamName());
 
 TEST_F(GLDrawing, VertexColourTintsTheTextureInPremultipliedForm) {
     Texture2D* texture =
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, AlphaTest,
                          ::testing::Values(AlphaTestCase{0.0f, {false, true, true, true}},
                                            AlphaTestCase{0.5f, {false, false, true, true}},
                                            AlphaTestCase{0.6f, {false, false, false, true}},
-                                           AlphaTestCase{1.0f, {false, false, false, false}}));
+                                           AlphaTestCase{1.0f, {false, false, false, false}}),
+                         testsupport::ReadableParamName());
 
 TEST_F(GLDrawing, QuadsWithDifferentThresholdsKeepTheirOwn) {
     const uint8_t rgba[] = {255, 255, 255, 100};

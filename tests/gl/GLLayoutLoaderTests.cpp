@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -293,6 +295,10 @@ struct VisibilityCase {
     int expectedRestarts;
 };
 
+void PrintTo(const VisibilityCase& value, std::ostream* out) {
+    *out << value.what;
+}
+
 const VisibilityCase kVisibilityCases[] = {
     {"shown, hidden, shown", true, {true, false, true}, 2},
     {"shown twice in a row", true, {true, true}, 1},
@@ -337,6 +343,10 @@ struct BadInput {
     const char* logFragment;
     std::function<void(Node* child)> check;  // the safe default the node was left with
 };
+
+void PrintTo(const BadInput& value, std::ostream* out) {
+    *out << value.what;
+}
 
 template <class T>
 T* as(Node* node) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -171,6 +173,10 @@ struct SlideCase {
     // Where the incoming scene's left edge is half-way through, in points.
     float halfwayX;
 };
+
+void PrintTo(const SlideCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class GLSlideTransition : public SceneGLTest, public ::testing::WithParamInterface<SlideCase> {};
 

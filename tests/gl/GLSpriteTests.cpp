@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -56,6 +58,10 @@ struct PlacementCase {
     std::function<void(Sprite*)> arrange;
     std::vector<Color4B> quarters;  // top-left, top-right, bottom-left, bottom-right
 };
+
+void PrintTo(const PlacementCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class GLSpritePlacement : public GLSprite, public ::testing::WithParamInterface<PlacementCase> {};
 

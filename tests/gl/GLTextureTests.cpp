@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/TextureCache.h"
+#include "tests/ReadableParamName.h"
 #include "tests/gl/GLTestFixture.h"
 
 using namespace glanport;
@@ -73,7 +74,8 @@ TEST_P(TextureContentSize, IsPixelsDividedByTheDirectoryScaleFactor) {
 INSTANTIATE_TEST_SUITE_P(Factors, TextureContentSize,
                          ::testing::Values(ScaleCase{40, 30, 1.0f, Size(40, 30)},
                                            ScaleCase{40, 30, 2.0f, Size(20, 15)},
-                                           ScaleCase{3, 5, 2.0f, Size(1.5f, 2.5f)}));
+                                           ScaleCase{3, 5, 2.0f, Size(1.5f, 2.5f)}),
+                         testsupport::ReadableParamName());
 
 TEST_F(GLTexture, NonPositiveScaleFactorIsRefused) {
     const std::string path = writePng("art.png", 2, 2, Color4B());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "entry/ApplicationFactory.h"
 #include "framework/ZelkUtil.h"
+#include "tests/ReadableParamName.h"
 #include "tests/jvm/harness/HostTest.h"
 
 namespace {
@@ -105,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, LetterBoxTest,
                                                       true,
                                                       {"KivGameProperty.setBool(\"isShowLetterBox\", true)",
                                                        "KivGameProperty.setInt(\"widthOrigin\", 2340)",
-                                                       "KivGameProperty.setInt(\"widthLetterBox\", 210)"}}));
+                                                       "KivGameProperty.setInt(\"widthLetterBox\", 210)"}}),
+                         testsupport::ReadableParamName());
 
 struct DensityCase {
     const char* isPad;
@@ -113,6 +117,10 @@ struct DensityCase {
     bool high;
     std::vector<std::string> directories;
 };
+
+void PrintTo(const DensityCase& value, std::ostream* out) {
+    *out << value.isPad;
+}
 
 class ResolutionTest : public AppControllerTest, public ::testing::WithParamInterface<DensityCase> {};
 
@@ -134,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DensityCase{"true", 1536, true, {"res-ko-ipadhd/ 2.0", "res-ko/ 1.0", "res-ipadhd/ 2.0", " 1.0"}},
         DensityCase{"true", 1535, false, {"res-ko/ 1.0", " 1.0"}},
-        DensityCase{"false", 2048, false, {"res-ko/ 1.0", " 1.0"}}));
+        DensityCase{"false", 2048, false, {"res-ko/ 1.0", " 1.0"}}),
+    testsupport::ReadableParamName());
 
 TEST_F(AppControllerTest, WithoutAnIntroTheAppStartsOnAnEmptyScene) {
     launchOn(1024, 768);
@@ -166,7 +175,8 @@ TEST_P(ForegroundTest, ReturningAfterMoreThanADayPatchesAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Absences, ForegroundTest,
-                         ::testing::Values(ReturnCase{86400, 0}, ReturnCase{86401, 1}, ReturnCase{10, 0}));
+                         ::testing::Values(ReturnCase{86400, 0}, ReturnCase{86401, 1}, ReturnCase{10, 0}),
+                         testsupport::ReadableParamName());
 
 TEST_F(AppControllerTest, MembershipEditionAsksWhoIsSignedInOnReturn) {
     _app.setEnvJson("{\"publishstore\":\"googlemarket\"}");
@@ -237,6 +247,10 @@ struct EditionCase {
     bool google, appstore, amazon, brennik, flindle, membership;
 };
 
+void PrintTo(const EditionCase& value, std::ostream* out) {
+    *out << value.environment;
+}
+
 class EditionTest : public AppControllerTest, public ::testing::WithParamInterface<EditionCase> {};
 
 TEST_P(EditionTest, EditionFollowsTheStoreAndTheSubscriptionFlag) {
@@ -260,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditionCase{"{\"publishstore\":\"brennik\"}", false, false, false, true, false, false},
         EditionCase{"{\"publishstore\":\"GoogleMarket\"}", false, false, false, false, false, false},
         EditionCase{"not json", false, false, false, false, false, false},
-        EditionCase{"[\"publishstore\"]", false, false, false, false, false, false}));
+        EditionCase{"[\"publishstore\"]", false, false, false, false, false, false}),
+    testsupport::ReadableParamName());
 
 TEST_F(AppControllerTest, EnvironmentValuesAreKeptAsTexts) {
     _app.setEnvJson("{\"version\":3, \"debug\":true, \"list\":[1,2]}");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <thread>
 
 #include "bridge/GlanportHelper.h"
@@ -136,6 +138,10 @@ struct StringCase {
     // malformed.
     std::string back;
 };
+
+void PrintTo(const StringCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class StringTest : public HostTest, public ::testing::WithParamInterface<StringCase> {};
 

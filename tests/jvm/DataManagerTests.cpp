@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "bridge/KivGameContentProxy.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"
+#include "tests/ReadableParamName.h"
 #include "tests/data/CatalogueText.h"
 #include "tests/jvm/harness/HostTest.h"
 
@@ -141,6 +143,10 @@ struct ReconcileCase {
     }
 };
 
+void PrintTo(const ReconcileCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class ReconcileTest : public DataManagerTest, public ::testing::WithParamInterface<ReconcileCase> {};
 
 TEST_P(ReconcileTest, DownloadedStateFollowsTheFilesOnTheDevice) {
@@ -251,7 +257,8 @@ TEST_P(RestartTest, RestartSoonAfterAStopWaitsForTheStoppedDownloadsLastReport) 
 
 INSTANTIATE_TEST_SUITE_P(Times, RestartTest,
                          ::testing::Values(RestartCase{1.5, false}, RestartCase{2.0, false},
-                                           RestartCase{2.5, true}));
+                                           RestartCase{2.5, true}),
+                         testsupport::ReadableParamName());
 
 TEST_F(DataManagerTest, StopCancelsTheTagsDownloadsAndSaysSo) {
     loadThreeMissingAlbums();
@@ -268,6 +275,10 @@ struct SpaceCase {
     const char* alreadyDownloaded;
     bool starts;
 };
+
+void PrintTo(const SpaceCase& value, std::ostream* out) {
+    *out << value.freeBytes;
+}
 
 class FreeSpaceTest : public DataManagerTest, public ::testing::WithParamInterface<SpaceCase> {};
 
@@ -291,8 +302,8 @@ TEST_P(FreeSpaceTest, AtLeastOneMebibyteMustBeFree) {
 INSTANTIATE_TEST_SUITE_P(Space, FreeSpaceTest,
                          ::testing::Values(SpaceCase{"1000000", "1100000", false},
                                            SpaceCase{"1048576", "1100000", true},
-                                           SpaceCase{"1500000", "0", false},
-                                           SpaceCase{"2000000", "0", true}));
+                                           SpaceCase{"1500000", "0", false}, SpaceCase{"2000000", "0", true}),
+                         testsupport::ReadableParamName());
 
 TEST_F(DataManagerTest, NeededSpaceOfTheLargestPackDoesNotWrapAround) {
     // A host answering -1 for the bytes on the device makes the need one more than the largest int.
@@ -374,6 +385,10 @@ struct ChecksumCase {
     size_t stored;
 };
 
+void PrintTo(const ChecksumCase& value, std::ostream* out) {
+    *out << value.verified;
+}
+
 class PackChecksumTest : public DataManagerTest, public ::testing::WithParamInterface<ChecksumCase> {};
 
 TEST_P(PackChecksumTest, FinishedPackIsHashedOnlyWhileUnverified) {
@@ -391,7 +406,8 @@ TEST_P(PackChecksumTest, FinishedPackIsHashedOnlyWhileUnverified) {
 
 INSTANTIATE_TEST_SUITE_P(Checksums, PackChecksumTest,
                          ::testing::Values(ChecksumCase{"a5", "a5", 0, 0}, ChecksumCase{"", "a5", 1, 1},
-                                           ChecksumCase{"", "", 1, 0}));
+                                           ChecksumCase{"", "", 1, 0}),
+                         testsupport::ReadableParamName());
 
 TEST_F(DataManagerTest, QueueSkipsAlbumsThatNeedNoDownload) {
     answer("KivGameProperty", "getInt", {"10"});
@@ -414,6 +430,10 @@ struct CategoryCase {
     int start;
     std::vector<int> order;
 };
+
+void PrintTo(const CategoryCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class CategoryQueueTest : public DataManagerTest, public ::testing::WithParamInterface<CategoryCase> {
 protected:
@@ -483,30 +503,7 @@ TEST_F(DataManagerTest, RemovedListenerHearsNothingMore) {
 
 // ---- Reminders ----
 
-TEST_F(DataManagerTest, FirstStartStoresTheInstallTimeAndADrawnMinute) {
-    answer("KivGameProperty", "getDouble", {"-1"});
-    answer("KivGameProperty", "getInt", {"-1"});
-    answer("KivGameUtils", "timeFrom1970", {"1700000000"});
-    answer("KivGameUtils", "getLocalTimeWithDelta", {"20231114120000"});
-    answer("KivGameUtils", "convertTimeFrom1970Time", {"20231115120000"});
-    data()->registerLocalPush();
-    EXPECT_EQ(callsStartingWith("KivGameProperty.setDouble"),
-              std::vector<std::string>{"KivGameProperty.setDouble(\"installed_time\", 1.7E9)"});
-    const std::vector<std::string> minutes =
-        callsStartingWith("KivGameProperty.setInt(\"random_delta_min\", ");
-    ASSERT_EQ(minutes.size(), 1u);
-    const int minute = std::stoi(minutes[0].substr(minutes[0].find(", ") + 2));
-    EXPECT_GE(minute, 0);
-    EXPECT_LT(minute, 30);
-    const std::vector<std::string> added = callsStartingWith("KivGameLocalPush.addLocalPush");
-    ASSERT_EQ(added.size(), 5u);
-    EXPECT_EQ(added[0],
-              strutil::format("KivGameLocalPush.addLocalPush(\"local_push_key_0\", \"2023111509%02d00\", "
-                              "\"localpush_1day_msg\", 1, \"\")",
-                              minute));
-    EXPECT_EQ(callsStartingWith("KivGameLocalPush.removeAllLocalPushes").size(), 1u);
-}
-
+// How the schedule is made is ReminderSchedule's (tests/jvm/ReminderScheduleTests.cpp); here the facade.
 TEST_F(DataManagerTest, CatalogueRemindersFireAtNineAndTheStoredMinute) {
     answer("KivGameProperty", "getDouble", {"1700000000"});
     answer("KivGameProperty", "getInt", {"7"});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "tests/ReadableParamName.h"
 #include "tests/engine/PlatformTestSupport.h"
 #include "tests/jvm/harness/HostTest.h"
 
@@ -43,6 +46,10 @@ struct LocaleCase {
     const char* selectedLocale;
 };
 
+void PrintTo(const LocaleCase& value, std::ostream* out) {
+    *out << value.preferred;
+}
+
 class UserDataLocaleTest : public UserDataManagerTest, public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(UserDataLocaleTest, DeviceAndSelectedLocaleFollowTheLanguageRules) {
@@ -63,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, UserDataLocaleTest,
     ::testing::Values(LocaleCase{"zh-TW,ko-KR", "en", "en", "en"}, LocaleCase{"zh-CN", "zh", "zh", "zh"},
                       LocaleCase{"fr-FR", "fr", "fr", "en"}, LocaleCase{"fr-FR", "ko", "fr", "ko"},
-                      LocaleCase{"pt-BR", "ja", "pt", "ja"}, LocaleCase{"xx-YY", "", "en", "en"}));
+                      LocaleCase{"pt-BR", "ja", "pt", "ja"}, LocaleCase{"xx-YY", "", "en", "en"}),
+    testsupport::ReadableParamName());
 
 TEST_F(UserDataManagerTest, FreshInstallOwnsTheFirstCostumeAndCountsOne) {
     EXPECT_TRUE(data()->isGotCostumeIdx(0));
@@ -86,6 +94,10 @@ struct CustomFaceCase {
     bool custom;
 };
 
+void PrintTo(const CustomFaceCase& value, std::ostream* out) {
+    *out << value.faceIndex;
+}
+
 class CustomFaceTest : public UserDataManagerTest, public ::testing::WithParamInterface<CustomFaceCase> {};
 
 TEST_P(CustomFaceTest, NeedsAPhotoSlotItsFlagAndItsFile) {
@@ -103,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, CustomFaceTest,
                          ::testing::Values(CustomFaceCase{"0", "true", true, false},
                                            CustomFaceCase{"2", "true", false, false},
                                            CustomFaceCase{"2", "false", true, false},
-                                           CustomFaceCase{"2", "true", true, true}));
+                                           CustomFaceCase{"2", "true", true, true}),
+                         testsupport::ReadableParamName());
 
 TEST_F(UserDataManagerTest, ResetCaptureClearsTheFlagsAndKeepsTheFiles) {
     std::ofstream(_directory.file("face_03.png")) << "png";
