@@ -65,7 +65,7 @@ TEST(HomeScreenRun, AMissingLessonDownloadsAndItsPanelTurnsWhite) {
     // starts fetching the missing lessons.
     std::ofstream(data + "/properties.txt") << "phonics-properties 1\nb\tvorn_service_agree\ttrue\nend\t1\n";
     const std::string script =
-        "wait 4s\n"
+        "wait 6s\n"
         "screenshot start\n"
         "drag 0.7,0.5 0.3,0.5 frames 20\n"
         "wait 0.3s\n"
@@ -73,7 +73,7 @@ TEST(HomeScreenRun, AMissingLessonDownloadsAndItsPanelTurnsWhite) {
         "drag 0.2,0.5 0.9,0.5 frames 20\n"
         "wait 1.5s\n"
         "screenshot downloading\n"
-        "wait 10s\n"
+        "wait 14s\n"
         "screenshot done\n";
     const LauncherResult result = LauncherRun::run(
         {"--headless", "--realtime", "--services", "desktop", "--data-dir", data, "--size", "1280x720"},

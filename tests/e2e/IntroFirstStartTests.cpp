@@ -64,7 +64,7 @@ TEST(IntroFirstStart, CoverPermissionAndTheAgreementTickedBoxByBoxLeadToTheHomeS
     const std::string script =
         "wait 60\nscreenshot video\n"
         "wait 270\nscreenshot cover\n"
-        "wait 180\nscreenshot agreement\n"
+        "wait 400\nscreenshot agreement\n"
         "tap 640,560\nwait 2\n"
         "tap 302,232\nwait 2\ntap 302,322\nwait 2\ntap 302,412\nwait 10\nscreenshot ticked\n"
         // The double-click guard lets the next button act a second after the first confirm.
@@ -100,7 +100,7 @@ TEST(IntroFirstStart, CoverPermissionAndTheAgreementTickedBoxByBoxLeadToTheHomeS
 // cream panel comes up over the dimmed home screen.
 TEST(IntroFirstStart, ThePartnerEditionGoesStraightHomeWhereTheGateGuardsTheStorePage) {
     const std::string script =
-        "wait 480\nscreenshot partner-home\n"
+        "wait 800\nscreenshot partner-home\n"
         "tap 1213,62\nwait 40\nscreenshot settings\n"
         "tap 640,322\nwait 40\nscreenshot gate\n";
     std::string data;

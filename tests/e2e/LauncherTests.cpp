@@ -69,17 +69,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LauncherScreenshot,
                                            FrameCase{"tablet", 2048, 1536}, FrameCase{"hd", 1920, 1080}),
                          testsupport::ReadableParamName());
 
-TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame610) {
+TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame910) {
     // The desktop services let the intro go on to the agreement, which then stands still; a fresh data
     // directory makes sure it is asked.
     const std::string data = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty());
     const LauncherResult result =
-        LauncherRun::run(headless({"--size", "320x240", "--lose-context-at", "610", "--services", "desktop",
+        LauncherRun::run(headless({"--size", "320x240", "--lose-context-at", "910", "--services", "desktop",
                                    "--data-dir", data}),
-                         "wait 600\nscreenshot before\nwait 20\nscreenshot after\n");
+                         "wait 900\nscreenshot before\nwait 20\nscreenshot after\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 610; making a new one"))
+    EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 910; making a new one"))
         << result.log;
     EXPECT_TRUE(result.logged("D/main: nativeInit : second..")) << result.log;
     const glanport::Image before = decoded(result.outDir + "/before.png");
