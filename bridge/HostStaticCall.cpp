@@ -33,30 +33,16 @@ void logEnvFailure(const char* tag, JavaEnvStatus status) {
 
 }  // namespace
 
-HostStaticCall::HostStaticCall(const char* tag, const char* classPath, const char* method,
-                               const char* signature)
-    : _tag(tag) {
-    begin(classPath, method, signature);
-}
-
 HostStaticCall::HostStaticCall(const char* tag, HostMethodSite& site) : _tag(tag) {
     begin(site);
 }
 
-bool HostStaticCall::begin(const char* classPath, const char* method, const char* signature) {
-    return beginAt(nullptr, classPath, method, signature);
-}
-
 bool HostStaticCall::begin(HostMethodSite& site) {
-    return beginAt(&site, site.classPath(), site.method(), site.signature());
-}
-
-bool HostStaticCall::beginAt(HostMethodSite* site, const char* classPath, const char* method,
-                             const char* signature) {
+    const char* classPath = site.classPath();
     _ref = HostMethodRef();
     _site = nullptr;
-    _method = method ? method : "";
-    _signature = signature ? signature : "";
+    _method = site.method() ? site.method() : "";
+    _signature = site.signature() ? site.signature() : "";
     JNIEnv* env = nullptr;
     const JavaEnvStatus status = JavaVMAccess::acquireEnv(&env);
     if (status != JavaEnvStatus::Ok) {
@@ -64,9 +50,7 @@ bool HostStaticCall::beginAt(HostMethodSite* site, const char* classPath, const 
         return false;
     }
     jclass classRef = nullptr;
-    jmethodID methodId = site
-                             ? site->resolve(env, &classRef)
-                             : JavaVMAccess::findStaticMethodId(env, classPath, method, signature, &classRef);
+    jmethodID methodId = site.resolve(env, &classRef);
     if (!classRef) {
         glanport::log(LogPriority::Debug, _tag, "Failed to find class of %s",
                       classPath ? classPath : "(null)");
@@ -76,7 +60,7 @@ bool HostStaticCall::beginAt(HostMethodSite* site, const char* classPath, const 
         glanport::log(LogPriority::Debug, _tag, "Failed to find static method id of %s", _method);
         return false;
     }
-    _site = site;
+    _site = &site;
     _ref.env = env;
     _ref.classRef = classRef;
     _ref.methodId = methodId;

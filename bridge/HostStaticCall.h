@@ -12,7 +12,7 @@
 // call. Lookups are cached for the process and every local reference is deleted, so calls cost no lookup
 // after the first and any number of them can run in a row on one thread. A thread unknown to the VM is
 // attached first. Through a site (see HostMethodSite) a call after the first also skips the cache's hashing
-// and the argument check; given by name, the method is looked up in the cache and checked on every call.
+// and the argument check; through the engine's lookup, the arguments are checked on every call.
 
 #include <cstdint>
 #include <string>
@@ -26,14 +26,12 @@
 class HostStaticCall {
 public:
     explicit HostStaticCall(const char* tag) : _tag(tag) {}
-    // Look the method up at once (see begin); the first by name, the second through a site.
-    HostStaticCall(const char* tag, const char* classPath, const char* method, const char* signature);
+    // Looks the method up at once (see begin).
     HostStaticCall(const char* tag, HostMethodSite& site);
 
-    // Finds the calling thread's environment, the host class and the static method; on failure logs the
-    // reason under the tag at debug priority and returns false, and every later call returns its fallback.
-    bool begin(const char* classPath, const char* method, const char* signature);
-    // The same, through what the site has already found (the site must outlive this call).
+    // Finds the calling thread's environment, the host class and the static method through what the site has
+    // already found (the site must outlive this call); on failure logs the reason under the tag at debug
+    // priority and returns false, and every later call returns its fallback.
     bool begin(HostMethodSite& site);
     // The same through the engine's own lookup, which logs in the engine's words (for the proxies that use
     // it).
@@ -125,7 +123,6 @@ private:
     static const char* returnTypeOf(const std::vector<std::string>&) { return "[Ljava/lang/String;"; }
 
     bool checkArguments(const HostCallArguments& arguments, const char* returnType, const void* shape) const;
-    bool beginAt(HostMethodSite* site, const char* classPath, const char* method, const char* signature);
     // After the call: logs and clears a pending exception; true when the result may be used.
     bool succeeded() const;
 

@@ -5,7 +5,6 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +27,7 @@
 #include "desktop/media/LauncherMedia.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/HeadlessGLContext.h"
 #include "engine/scene/Director.h"
@@ -44,7 +44,6 @@ constexpr const char* kHostCallsFile = "host-calls.txt";
 // keeps both where they are).
 constexpr const char* kContentDir = "content";
 constexpr const char* kContentCatalogue = "list_config.json";
-constexpr int kKeyCodeBack = 4;
 
 volatile sig_atomic_t g_interrupted = 0;
 
@@ -60,23 +59,13 @@ void catchInterrupts() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool isFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 std::string realPath(const std::string& path) {
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::string executableDir() {
-    return directoryOf(realPath("/proc/self/exe"));
+    return glanport::FileSystem::parentDirectory(realPath("/proc/self/exe"));
 }
 
 // The library this program is linked with. The host must load this very file: a second copy would have
@@ -89,18 +78,13 @@ std::string linkedLibraryPath() {
     return realPath(info.dli_fname);
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Without GLANPORT_RESOURCE_ROOT the app reads the resource pack the build makes (build/assets, beside
 // build/<preset>/), or an installed one (share/phonics/assets beside bin/). The variable reaches the
 // library's file lookup before its first use.
 void chooseResourceRoot(const std::string& here) {
     const char* chosen = std::getenv(glanport::FileUtils::kResourceRootVariable);
     if (chosen && chosen[0]) {
-        if (isDirectory(chosen)) {
+        if (glanport::FileSystem::isDirectory(chosen)) {
             glanport::log(LogPriority::Info, kTag, "resources from %s", chosen);
         } else {
             // Said once here: every file the app then asks for would be missing for this one reason.
@@ -111,7 +95,7 @@ void chooseResourceRoot(const std::string& here) {
         return;
     }
     for (const std::string& candidate : {here + "/../../assets", here + "/../share/phonics/assets"}) {
-        if (isDirectory(candidate)) {
+        if (glanport::FileSystem::isDirectory(candidate)) {
             const std::string root = realPath(candidate) + "/";
             setenv(glanport::FileUtils::kResourceRootVariable, root.c_str(), 1);
             glanport::FileUtils::getInstance()->setResourceRoot(root);
@@ -121,24 +105,6 @@ void chooseResourceRoot(const std::string& here) {
     }
     glanport::log(LogPriority::Warn, kTag, "no resource pack next to %s (./dev assets builds it); reading %s",
                   here.c_str(), glanport::FileUtils::kDefaultResourceRoot);
-}
-
-bool makeDirectories(const std::string& path) {
-    std::string prefix;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        prefix = path.substr(0, slash == std::string::npos ? path.size() : slash);
-        if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            break;
-        }
-        start = slash + 1;
-    }
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The fingers down as the host's multi-touch callbacks take them: three lists in the same order.
@@ -240,7 +206,7 @@ int Launcher::prepareInputs() {
         }
         _scriptHasNoSteps = _steps.empty();
     }
-    if (!_options.outDir.empty() && !makeDirectories(_options.outDir)) {
+    if (!_options.outDir.empty() && !glanport::FileSystem::createDirectories(_options.outDir)) {
         glanport::log(LogPriority::Error, kTag, "cannot create the output directory %s",
                       _options.outDir.c_str());
         return kBadInput;
@@ -272,7 +238,7 @@ bool Launcher::chooseServices(std::string& error) {
                     " services keep none";
             return false;
         }
-        if (!makeDirectories(_options.dataDir)) {
+        if (!glanport::FileSystem::createDirectories(_options.dataDir)) {
             error = "cannot create the data directory " + _options.dataDir;
             return false;
         }
@@ -288,22 +254,22 @@ bool Launcher::resolveHostPaths(std::string& error) {
         // The build tree first, then an installed layout (bin/ beside share/phonics/).
         for (const std::string& candidate :
              {here + "/../host/host.jar", here + "/../share/phonics/host.jar"}) {
-            if (isFile(candidate)) {
+            if (glanport::FileSystem::isRegularFile(candidate)) {
                 _hostJar = realPath(candidate);
                 break;
             }
         }
     }
-    if (_hostJar.empty() || !isFile(_hostJar)) {
+    if (_hostJar.empty() || !glanport::FileSystem::isRegularFile(_hostJar)) {
         error = _hostJar.empty() ? "host.jar not found next to " + here + "; give --host-jar FILE"
                                  : "no host classes at " + _hostJar;
         return false;
     }
     chooseResourceRoot(here);
     const std::string packContent = glanport::FileUtils::getInstance()->getResourceRoot() + kContentDir;
-    const std::string testContent = directoryOf(_hostJar) + "/" + kContentDir;
+    const std::string testContent = glanport::FileSystem::parentDirectory(_hostJar) + "/" + kContentDir;
     for (const std::string& content : {packContent, testContent}) {
-        if (isFile(content + "/" + kContentCatalogue)) {
+        if (glanport::FileSystem::isRegularFile(content + "/" + kContentCatalogue)) {
             _contentDir = realPath(content);
             break;
         }
@@ -575,7 +541,7 @@ void Launcher::touchEnded(int id, float x, float y) {
 }
 
 void Launcher::back() {
-    if (_host->onKeyDown(kKeyCodeBack)) {
+    if (_host->onKeyDown(GlanportRenderer::kKeyCodeBack)) {
         return;
     }
     glanport::log(LogPriority::Info, kTag, "Back was not used by the app: the host leaves it");

@@ -321,12 +321,17 @@ void ZelkUtil::resetDoubleClickGuard() {
 
 // --- random numbers ---------------------------------------------------------------------------------------
 
-double ZelkUtil::random_raw(float x) {
-    if (!g_randomSeeded) {
-        g_randomSeeded = true;
-        srand48(static_cast<long>(glanport::Clock::nowMicroseconds() / 1000000));
-        RandomWELLRNG1024::sharedInstance()->init();
+void ZelkUtil::seedRandomOnce() {
+    if (g_randomSeeded) {
+        return;
     }
+    g_randomSeeded = true;
+    srand48(static_cast<long>(glanport::Clock::nowMicroseconds() / 1000000));
+    RandomWELLRNG1024::sharedInstance()->init();
+}
+
+double ZelkUtil::random_raw(float x) {
+    seedRandomOnce();
     return RandomWELLRNG1024::sharedInstance()->getRandom01() * x;
 }
 

@@ -116,6 +116,10 @@ public:
 
     // --- random numbers -------------------------------------------------------------------------------
     // [0, x) from the WELL generator, seeded from the clock on first use.
+    // Seeds the C library's 48-bit generator from the clock's seconds and fills the WELL generator from it,
+    // the first time only: the one place where the random numbers are seeded. The launch seeds; without one
+    // (tests, tools) the first random helper does.
+    static void seedRandomOnce();
     static double random_raw(float x);
     static float random(float x);
     static float random(float a, float b);

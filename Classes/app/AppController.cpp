@@ -23,7 +23,6 @@
 #include "data/DataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -168,7 +167,7 @@ bool AppController::isForMembership() {
 
 bool AppController::applicationDidFinishLaunching() {
     ZelkUtil::setCurrentLanguageCode(UserDataManager::it()->getDeviceLocale());
-    srand48(static_cast<long>(glanport::Clock::nowMicroseconds() / 1000000));
+    ZelkUtil::seedRandomOnce();
 
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {

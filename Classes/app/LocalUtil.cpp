@@ -16,7 +16,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/input/TouchEnable.h"
 #include "engine/layer/LayerColor.h"
-#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -49,7 +48,6 @@ struct LoadingRecord {
 LoadingRecord& g_loading = *new LoadingRecord();
 
 LocalUtil::HostMessageSender g_hostMessageSender;
-bool g_shuffleSeeded = false;
 
 Scene* runningScene() {
     return Director::getInstance()->getRunningScene();
@@ -260,10 +258,7 @@ void LocalUtil::shuffle(int* values, int count) {
     if (values == nullptr || count <= 1) {
         return;
     }
-    if (!g_shuffleSeeded) {
-        g_shuffleSeeded = true;
-        srand48(static_cast<long>(glanport::Clock::nowMicroseconds() / 1000000));
-    }
+    ZelkUtil::seedRandomOnce();
     std::shuffle(values, values + count, Lrand48Generator());
 }
 

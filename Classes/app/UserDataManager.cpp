@@ -271,7 +271,6 @@ void UserDataManager::setLocalPush() {
         return;
     }
     KivGameLocalPush::sharedInstance()->removeAllLocalPushes();
-    srand48(static_cast<long>(glanport::Clock::nowMicroseconds() / 1000000));
     KivGameUtils* utils = KivGameUtils::sharedInstance();
     const std::string installTime = getInstallTimeForPush();
     for (int i = 0; i < countOf(kReminders); ++i) {

@@ -18,8 +18,17 @@ struct PostedCall {
 };
 
 std::atomic<std::thread::id> g_engineThread{std::thread::id()};
-std::mutex g_postedMutex;
-std::vector<PostedCall> g_posted;
+
+// Never destroyed: a host thread may still call in while the process exits.
+std::mutex& postedMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+
+std::vector<PostedCall>& posted() {
+    static auto* calls = new std::vector<PostedCall>();
+    return *calls;
+}
 
 }  // namespace
 
@@ -38,8 +47,8 @@ void EngineThread::runOrPost(const char* who, std::function<void()> work) {
         return;
     }
     // No log line here: the log sink belongs to the engine thread too.
-    std::lock_guard<std::mutex> lock(g_postedMutex);
-    g_posted.push_back(PostedCall{who, std::move(work)});
+    std::lock_guard<std::mutex> lock(postedMutex());
+    posted().push_back(PostedCall{who, std::move(work)});
 }
 
 void EngineThread::runPosted() {
@@ -48,8 +57,8 @@ void EngineThread::runPosted() {
     }
     std::vector<PostedCall> calls;
     {
-        std::lock_guard<std::mutex> lock(g_postedMutex);
-        calls.swap(g_posted);
+        std::lock_guard<std::mutex> lock(postedMutex());
+        calls.swap(posted());
     }
     if (calls.empty()) {
         return;
@@ -65,8 +74,8 @@ void EngineThread::runPosted() {
 
 void EngineThread::reset() {
     g_engineThread.store(std::thread::id());
-    std::lock_guard<std::mutex> lock(g_postedMutex);
-    g_posted.clear();
+    std::lock_guard<std::mutex> lock(postedMutex());
+    posted().clear();
 }
 
 }  // namespace glanport

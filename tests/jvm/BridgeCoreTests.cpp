@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "bridge/GlanportHelper.h"
+#include "bridge/HostMethodSite.h"
 #include "bridge/HostStaticCall.h"
 #include "bridge/KivGameProperty.h"
 #include "bridge/KivGameUtils.h"
@@ -59,26 +60,26 @@ TEST_F(BridgeCoreTest, TenThousandCallsInARowLeaveNoLocalReference) {
     EXPECT_EQ(hostCalls().size(), 40000u);
 }
 
-TEST_F(BridgeCoreTest, MissingMethodIsLoggedOnEveryCallAndNotKept) {
-    for (int i = 0; i < 2; ++i) {
-        HostStaticCall call("KivGameUtils", "wimblet/KivGameUtils", "getNetworkStatus", "()I");
-        EXPECT_FALSE(call.ready());
-        EXPECT_EQ(call.callOr(-5), -5);
-    }
-    EXPECT_EQ(_log.count("KivGameUtils: Failed to find static method id of getNetworkStatus"), 2);
+TEST_F(BridgeCoreTest, MissingMethodGivesTheFallbackAndCallsNothing) {
+    static HostMethodSite site("wimblet/KivGameUtils", "getNetworkStatus", "()I");
+    HostStaticCall call("KivGameUtils", site);
+    EXPECT_FALSE(call.ready());
+    EXPECT_EQ(call.callOr(-5), -5);
     EXPECT_TRUE(hostCalls().empty());
 }
 
 TEST_F(BridgeCoreTest, MethodOfTheWrongSignatureIsNotFound) {
-    HostStaticCall call("KivGameUtils", "wimblet/KivGameUtils", "getNetworkState", "()J");
+    static HostMethodSite site("wimblet/KivGameUtils", "getNetworkState", "()J");
+    HostStaticCall call("KivGameUtils", site);
     EXPECT_FALSE(call.ready());
     EXPECT_TRUE(_log.contains("KivGameUtils: Failed to find static method id of getNetworkState"));
 }
 
 TEST_F(BridgeCoreTest, ArgumentsThatDoNotMatchTheSignatureAreRefusedBeforeTheCall) {
     answer("KivGameUtils", "getElapsedTimeInSec", {"99"});
-    HostStaticCall call("KivGameUtils", "wimblet/KivGameUtils", "getElapsedTimeInSec",
-                        "(Ljava/lang/String;Ljava/lang/String;)I");
+    static HostMethodSite site("wimblet/KivGameUtils", "getElapsedTimeInSec",
+                               "(Ljava/lang/String;Ljava/lang/String;)I");
+    HostStaticCall call("KivGameUtils", site);
     ASSERT_TRUE(call.ready());
     EXPECT_EQ(call.callInt("20240301090500", 5), 0);
     EXPECT_FALSE(call.callBool("a", "b"));

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "support/JvmHarness.h"
+#include "tests/jvm/harness/EndAfterTheReport.h"
 
 namespace {
 
 class HostJvmEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { jvmtest::startVm(jvmtest::VmOptions{true, true}); }
+    void SetUp() override {
+        jvmtest::startVm(jvmtest::VmOptions{true, true});
+        jvmtest::EndAfterTheReport::install();
+    }
 };
 
 const ::testing::Environment* const g_environment =

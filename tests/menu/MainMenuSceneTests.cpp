@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Classes/menu/PopupKidsLock.h"
 #include "bridge/KidsLockProxy.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/image/Image.h"
 #include "framework/ZelkClipLayer.h"
 #include "framework/ZelkString.h"
 #include "tests/menu/MainMenuTestSupport.h"
@@ -227,9 +229,13 @@ TEST_F(MainMenuTest, TwoCharactersInTheChosenCostumeWalkLeftAndComeBackOnTheRigh
     const float before = walkers[0]->getPosition().x;
     step(10);
     EXPECT_NEAR(walkers[0]->getPosition().x, before - 30, 3.01f);
-    walkers[0]->setPosition(-138, 20);
+    // One step of 3 points a frame: from -137 a walker reaches -140 and stays; from -138 it passes -140 and
+    // comes back on the right.
+    walkers[0]->setPosition(-137, 20);
+    walkers[1]->setPosition(-138, 20);
     step();
-    EXPECT_FLOAT_EQ(walkers[0]->getPosition().x, -141 < -140 ? 2870 : -141);
+    EXPECT_FLOAT_EQ(walkers[0]->getPosition().x, -140);
+    EXPECT_FLOAT_EQ(walkers[1]->getPosition().x, 2870);
 }
 
 TEST_F(MainMenuTest, TouchingTheCharactersAlternatesTheGigglesStartingWithTheFirst) {
@@ -264,6 +270,28 @@ TEST_F(MainMenuTest, TouchingTheLandscapeLeavesATouchEffectThatGoesAway) {
     EXPECT_EQ(scene->getRootLayout()->getChildrenCount(), before + 1);
     stepSeconds(1.0f);
     EXPECT_EQ(scene->getRootLayout()->getChildrenCount(), before);
+}
+
+TEST_F(MainMenuTest, TheFaceOnTheFaceButtonFillsTheSampleAndHidesIt) {
+    // A default face of 140 points, twice the sample's height, in a resource folder of this test.
+    const std::string folder = ::testing::TempDir() + "home_face";
+    std::filesystem::create_directories(folder + "/facechange");
+    std::vector<uint8_t> rgba(140 * 140 * 4, 200);
+    glanport::Image face;
+    ASSERT_TRUE(face.initWithRGBAData(rgba.data(), 140, 140, true, false));
+    ASSERT_TRUE(face.saveToPNG(folder + "/facechange/default_face.png"));
+    glanport::FileUtils::getInstance()->addSearchPath(folder, true);
+    MainMenuScene* scene = runMenu();
+    Node* sample = node(scene->getRootLayout(), "spSample");
+    Node* mask = node(scene->getRootLayout(), "spMask");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_FALSE(sample->isVisible());
+    ASSERT_EQ(mask->getChildrenCount(), 1u);
+    Node* picture = mask->getChildren().at(0);
+    EXPECT_FLOAT_EQ(picture->getScale(), sample->getContentSize().height / 140);
+    EXPECT_EQ(picture->getPosition(), ZelkUtil::getCenterOfContentSize(mask));
+    std::filesystem::remove_all(folder);
 }
 
 // ---- Back ----
@@ -461,6 +489,56 @@ TEST_F(MainMenuTest, YesToTheMobileQuestionStartsTheQueueAndNoLeavesItIdle) {
     EXPECT_FALSE(DataManager::shareInstance()->isDownloadingNow());
     scene->onKivGameMsgBoxResult(MainMenuScene::kMobileDownloadQuestion, 0);
     EXPECT_TRUE(DataManager::shareInstance()->isDownloadingNow());
+}
+
+TEST_F(MainMenuTest, OnlyTheFirstEntryAsksOnAMobileNetworkLaterReturnsStartOnlyOnWiFi) {
+    loadCatalogue({1});
+    answer("KivGameUtils", "getNetworkState", {"3"});
+    runMenu();
+    EXPECT_EQ(callsStartingWith("KivGameMsgBox.showMsgBox(").size(), 1u) << "the first entry asks";
+    glanport::NotificationCenter::getInstance()->postNotification("come_to_foreground");
+    EXPECT_EQ(callsStartingWith("KivGameMsgBox.showMsgBox(").size(), 1u) << "a return asks nothing";
+    EXPECT_FALSE(DataManager::shareInstance()->isDownloadingNow());
+    answer("KivGameContentProxy", "getFreeSpace", {"100000000"});
+    answer("KivGameUtils", "getNetworkState", {"2"});
+    glanport::NotificationCenter::getInstance()->postNotification("come_to_foreground");
+    EXPECT_TRUE(DataManager::shareInstance()->isDownloadingNow()) << "a return on Wi-Fi starts the queue";
+}
+
+TEST_F(MainMenuTest, ANewCatalogueRefreshesThePanels) {
+    MainMenuScene* scene = runMenu();
+    MainMenuItem* third = scene->getList()->getLesson(2);
+    EXPECT_FALSE(third->getPlayMarker()->isVisible()) << "no catalogue yet";
+    EXPECT_EQ(third->getColor(), glanport::Color3B::white());
+    loadCatalogue({1});
+    scene->onKivPatcherPatchComplete();
+    EXPECT_TRUE(third->getPlayMarker()->isVisible());
+    EXPECT_EQ(third->getColor(), glanport::Color3B(128, 128, 128));
+    EXPECT_EQ(scene->getList()->getLesson(0)->getColor(), glanport::Color3B::white());
+}
+
+TEST_F(MainMenuTest, LeavingTheHomeScreenStopsTheQueueAndDropsItsPendingAnswers) {
+    loadCatalogue({1});
+    answer("KivGameContentProxy", "getFreeSpace", {"100000000"});
+    answer("KivGameUtils", "getNetworkState", {"2"});
+    MainMenuScene* scene = runMenu();
+    ASSERT_TRUE(DataManager::shareInstance()->isDownloadingNow());
+    answer("KivGameUtils", "getNetworkState", {"3"});
+    scene->startDownload(true, false, false);
+    glanport::Director::getInstance()->replaceScene(glanport::Scene::create());
+    step(2);
+    EXPECT_FALSE(DataManager::shareInstance()->isDownloadingNow());
+    EXPECT_FALSE(glanport::NotificationCenter::getInstance()->isObserved(scene, "come_to_foreground"));
+    // The mobile question's late "yes" reaches nobody. Its sequence id is the call's last but one argument.
+    const std::string box = callsStartingWith("KivGameMsgBox.showMsgBox(").back();
+    const size_t lastComma = box.rfind(',');
+    const size_t seqStart = box.rfind(',', lastComma - 1) + 2;
+    const std::string seq = box.substr(seqStart, lastComma - seqStart);
+    ASSERT_EQ(box.substr(lastComma), ", 4353)") << box;
+    ASSERT_GT(std::atoi(seq.c_str()), 0) << box;
+    jvmtest::host::deliver("wimblet/KivGameMsgBox", "onKivGameMsgBoxResult", {seq, "0"});
+    jvmtest::host::drainQueue();
+    EXPECT_FALSE(DataManager::shareInstance()->isDownloadingNow());
 }
 
 TEST_F(MainMenuTest, GoingToTheBackgroundStopsTheQueue) {
