@@ -25,7 +25,6 @@ constexpr int kNetworkFailureRetryLimit = 3;
 constexpr int kOtherFailureRetryLimit = 2;
 constexpr const char* kDownloadCompleteEvent = "download_complete";
 constexpr const char* kDownloadCompleteItem = "item_name";
-constexpr int kDownloadTag = DownloadQueue::kDownloadTag;
 
 // Only a file whose size and checksum are known can be fetched and verified.
 bool isFetchable(const WebData& web) {

@@ -672,3 +672,35 @@ TEST_F(MainMenuGateTest, TheBannerOpensTheCompanionAppBehindTheGate) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CompanionCase {
+    const char* store;
+    std::string storeId;
+};
+
+class CompanionAppTest : public menutest::MainMenuTest,
+                         public ::testing::WithParamInterface<CompanionCase> {};
+
+TEST_P(CompanionAppTest, TheCompanionAppIsSoughtUnderItsIdInTheEditionsStore) {
+    AppController app;
+    app.setKey2Str("publishstore", GetParam().store);
+    MainMenuScene* scene = runMenu();
+    scene->runOrInstallOtherApp("other");
+    EXPECT_TRUE(callsStartingWith("KivGameAppLaunch").empty()) << "only the companion app is known";
+    scene->runOrInstallOtherApp("phonics");
+    EXPECT_EQ(callsStartingWith("KivGameAppLaunch.installApp"),
+              std::vector<std::string>{"KivGameAppLaunch.installApp(\"" + std::string(GetParam().store) +
+                                       "\", \"" + GetParam().storeId + "\", \"\", \"\")"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CompanionAppTest,
+                         ::testing::Values(CompanionCase{"googlemarket",
+                                                         "wimblet.brimfold_android_googlemarket"},
+                                           CompanionCase{"appstore", MainMenuScene::kCompanionAppStoreId},
+                                           CompanionCase{"amazon", "wimblet.brimfold_android_amazon"},
+                                           CompanionCase{"brennik", ""}),
+                         [](const auto& row) { return std::string(row.param.store); });
+
+}  // namespace

@@ -22,9 +22,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 struct ScreenHandler : MoviePlayerProxyHandler {
-    void onMoviePlayerPrepared(bool ok, int position, int duration) override {
+    void onMoviePlayerPrepared(bool ok, int position, int length) override {
         events.push_back(std::string(ok ? "prepared " : "not prepared ") + std::to_string(position));
-        this->duration = duration;
+        duration = length;
     }
     void onMoviePlayerPlayingInfo(bool playing, int position, int) override {
         events.push_back(std::string(playing ? "playing " : "paused ") + std::to_string(position));
