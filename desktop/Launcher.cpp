@@ -559,6 +559,10 @@ void Launcher::background() {
         _host->onTouchesCancel(lists.ids, lists.xs, lists.ys);
     }
     _inBackground = true;
+    // A phone's player stops when its app leaves the screen; the app decides what happens on its return.
+    if (_media) {
+        _media->player().pause();
+    }
     _host->onPause();
 }
 

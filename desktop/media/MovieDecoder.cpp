@@ -1,7 +1,10 @@
 #include "desktop/media/MovieDecoder.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "base/Log.h"
@@ -10,6 +13,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -30,6 +34,27 @@ constexpr auto kPictureWait = std::chrono::seconds(2);
 // Streams name only these protocols: an address can never reach a local file or a pipe through them.
 constexpr const char* kStreamProtocols = "http,https,tcp,tls";
 constexpr const char* kStreamTimeoutMicroseconds = "10000000";
+
+// FFmpeg's own messages go to the log with ours (errors only: its warnings about damaged data repeat the
+// reason the decoder logs once).
+void logFromLibraries(void* context, int level, const char* format, va_list arguments) {
+    if (level > AV_LOG_ERROR) {
+        return;
+    }
+    char line[512];
+    int prefix = 1;
+    av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
+    const size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') {
+        line[length - 1] = '\0';
+    }
+    glanport::log(LogPriority::Warn, "FFmpeg", "%s", line);
+}
+
+void routeLibraryLog() {
+    static std::once_flag routed;
+    std::call_once(routed, [] { av_log_set_callback(logFromLibraries); });
+}
 
 bool isPlanar420(int format) {
     return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
@@ -145,6 +170,7 @@ int interruptWhenStopping(void* opaque) {
 
 MovieDecoder::MovieDecoder(ByteRange range, std::string url, MovieAudioSink* audio)
     : _range(std::move(range)), _url(std::move(url)), _audio(audio) {
+    routeLibraryLog();
     _thread = std::thread([this] { run(); });
 }
 

@@ -17,6 +17,8 @@ public final class Launcher {
     public static final String DESKTOP = "desktop";
     public static final String RECORDING = "recording";
     private static final String TAG = "Launcher";
+    /** Where the launcher's app reads its resources from (set by the launcher before the VM starts). */
+    private static final String RESOURCE_ROOT_VARIABLE = "GLANPORT_RESOURCE_ROOT";
 
     private static DesktopServices desktopServices;
     private static LocalContentServer contentServer;
@@ -111,6 +113,11 @@ public final class Launcher {
         }
         if (!dataDir.isEmpty()) {
             config = config.with("data.dir", dataDir);
+        }
+        // The app names its own videos (the intro's cover) relative to its resources, which the launcher chose.
+        String resources = System.getenv(RESOURCE_ROOT_VARIABLE);
+        if (resources != null && !resources.isEmpty() && config.text("player.resources", "").isEmpty()) {
+            config = config.with("player.resources", resources);
         }
         return config;
     }
