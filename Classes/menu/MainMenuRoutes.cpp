@@ -1,6 +1,8 @@
 #include "Classes/menu/MainMenuRoutes.h"
 
 #include "Classes/game/GameBaseScene.h"
+#include "Classes/menu/PopupSettings.h"
+#include "Classes/menu/VornSettings.h"
 #include "base/Log.h"
 
 namespace {
@@ -25,7 +27,9 @@ MainMenuRoutes MainMenuRoutes::standard() {
     };
     routes.moviePlayer = notInThisBuild<glanport::Scene, const std::vector<int>&, int>("MoviePlayerScene");
     routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
-    routes.settings = notInThisBuild<ZelkPopupScene, MainMenuScene*>("PopupSettings");
-    routes.accountSettings = notInThisBuild<ZelkPopupScene, MainMenuScene*, bool>("VornSettings");
+    routes.settings = [](MainMenuScene* menu) -> ZelkPopupScene* { return PopupSettings::create(menu); };
+    routes.accountSettings = [](MainMenuScene* menu, bool serviceAvailable) -> ZelkPopupScene* {
+        return VornSettings::create(menu, serviceAvailable);
+    };
     return routes;
 }
