@@ -1,5 +1,6 @@
 #include "Classes/menu/MainMenuRoutes.h"
 
+#include "Classes/video/MoviePlayerScene.h"
 #include "base/Log.h"
 
 namespace {
@@ -20,7 +21,9 @@ std::function<Result*(Args...)> notInThisBuild(const char* screen) {
 MainMenuRoutes MainMenuRoutes::standard() {
     MainMenuRoutes routes;
     routes.game = notInThisBuild<glanport::Scene, int, int>("GameBaseScene");
-    routes.moviePlayer = notInThisBuild<glanport::Scene, const std::vector<int>&, int>("MoviePlayerScene");
+    routes.moviePlayer = [](const std::vector<int>& playlist, int start) -> glanport::Scene* {
+        return MoviePlayerScene::create(playlist, start);
+    };
     routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
     routes.settings = notInThisBuild<ZelkPopupScene, MainMenuScene*>("PopupSettings");
     routes.accountSettings = notInThisBuild<ZelkPopupScene, MainMenuScene*, bool>("VornSettings");
