@@ -30,7 +30,7 @@ ALLOWED = {
     "support": LIBRARY | {"desktop"},
     # Tests, fuzz targets and tools reach what they test; the benchmarks never the test harness.
     "tests": LIBRARY | {"desktop", "support", "fuzz"},
-    "fuzz": LIBRARY | {"support"},
+    "fuzz": LIBRARY | {"desktop", "support"},
     "bench": LIBRARY | {"desktop", "support"},
     "tools": LIBRARY | {"desktop", "support"},
 }
