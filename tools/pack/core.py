@@ -94,6 +94,9 @@ class Stage:
     # A stage may also define check(ctx, pack_paths) -> None, raising PackError: it runs over the finished
     # pack after every build that changed an output (the layout checker is one).
     check: Optional[Callable[[Context, list[str]], None]] = None
+    # And check_key(ctx) -> str: what else the check depends on (its program), so a change of it runs the
+    # check again over an unchanged pack.
+    check_key: Optional[Callable[[Context], str]] = None
 
 
 def load_stage(path: Path) -> Stage:
@@ -113,8 +116,9 @@ def load_stage(path: Path) -> Stage:
     if not isinstance(name, str) or not callable(make_jobs):
         raise PackError(f"{path}: a stage module defines STAGE = \"<name>\" and def jobs(ctx)")
     check = getattr(module, "check", None)
+    check_key = getattr(module, "check_key", None)
     return Stage(name, path, hashlib.sha256(path.read_bytes()).hexdigest(), make_jobs,
-                 check if callable(check) else None)
+                 check if callable(check) else None, check_key if callable(check_key) else None)
 
 
 def discover_stages(tools_dir: Path) -> list[Stage]:
@@ -276,7 +280,8 @@ class Builder:
         for stage in stages:
             if stage.check is None:
                 continue
-            key = hashlib.sha256((pack_key + stage.code_hash).encode()).hexdigest()
+            extra = stage.check_key(ctx) if stage.check_key else ""
+            key = hashlib.sha256((pack_key + stage.code_hash + extra).encode()).hexdigest()
             if checks.get(stage.name) == key:
                 self.log(f"pack: {stage.name:<10} check: pack unchanged since it passed")
                 continue

@@ -64,6 +64,16 @@ def measure(path: Path) -> Measures:
                     float(peak))
 
 
+def sounding_levels(path: Path) -> list[float]:
+    """The level in dB of each 10 ms step of the sounding part (within 35 dB of the loudest)."""
+    x = read_samples(path)
+    starts = range(0, max(len(x) - FRAME + 1, 1), HOP)
+    level = [20 * numpy.log10(numpy.sqrt((x[s:s + FRAME] ** 2).mean()) + 1e-12) for s in starts]
+    top = max(level)
+    sounding = [i for i, v in enumerate(level) if v > top - 35]
+    return level[sounding[0]:sounding[-1] + 1]
+
+
 def count_runs(flags: list[bool], bridge: int) -> int:
     """Runs of true values, counting two runs as one when fewer than `bridge` false values part them."""
     runs, gap, inside = 0, bridge, False

@@ -96,6 +96,17 @@ class PhonicsSoundTests(unittest.TestCase):
         self.assertGreater(sound.voiced_seconds, 0.09, sound)
         self.assertEqual(letters.voiced_runs, 2, letters)
 
+    def test_a_held_sound_is_one_steady_sound_not_pulses(self):
+        # Said several times over, a fricative comes out as "sh-sh-sh" with deep gaps between.
+        for clip in ["sound/word/word/19_sh/sh.ogg", "sound/word/word/10_ip/s.ogg", "sound/word/word/23_th/th.ogg",
+                     "sound/word/word/01_at/m.ogg", "sound/word/word/03_an/f.ogg"]:
+            with self.subTest(clip=clip):
+                levels = soundcheck.sounding_levels(PACK / clip)
+                self.assertGreater(len(levels) * soundcheck.HOP / soundcheck.RATE, 0.2)
+                # A gap: the level falls and rises again, deeper than a breath of the voice.
+                dips = [min(max(levels[:i]), max(levels[i + 1:])) - levels[i] for i in range(1, len(levels) - 1)]
+                self.assertLess(max(dips), 12, [round(v) for v in levels])
+
     def test_every_speech_clip_is_levelled_and_unclipped(self):
         clips = sorted({p for p, _, _ in speech.game_speech()})
         quiet, clipped = [], []

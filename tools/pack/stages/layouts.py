@@ -24,6 +24,15 @@ def checker() -> Path:
     return Path(os.environ.get("PHONICS_LAYOUT_CHECK") or DEFAULT_CHECKER)
 
 
+def check_key(ctx: Context) -> str:
+    """A rebuilt checker (the app may register new classes) checks the pack again."""
+    try:
+        st = checker().stat()
+    except OSError:
+        return "no checker"
+    return f"{checker()}:{st.st_size}:{st.st_mtime_ns}"
+
+
 def check(ctx: Context, pack_paths: list[str]):
     layouts = [p for p in pack_paths if p.endswith(".ccbi")]
     if not layouts:

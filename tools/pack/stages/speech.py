@@ -176,6 +176,25 @@ def syllables(pronunciation: str, where: str) -> list[tuple[list[str], int]]:
 VOWELS_PHONES = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"}
 
 
+VOICELESS_FRICATIVES = {"f", "s", "sh", "th"}
+VOICED_FRICATIVES = {"v", "z", "zh", "dh"}
+# The voice gives every fricative its own rise and fall, so one said several times over pulses
+# ("sh-sh-sh"); a lone held fricative is said once and stretched in time instead (sox tempo keeps its sound),
+# evened out (compand), and a voiceless one loses the murmur of the voice starting up (highpass).
+FRICATIVE_STRETCH = ["tempo", "-s", "0.4"]
+FRICATIVE_EVEN = ["compand", "0.005,0.08", "-80,-80,-50,-24,-20,-9,0,-6"]
+
+
+def held_fricative(pronunciation: str) -> tuple[str, list[str]]:
+    """The phones and the sox effects of a pronunciation that is one held fricative ("sh:"); others as given."""
+    phone = pronunciation.strip()
+    if phone.endswith(":") and phone[:-1] in VOICELESS_FRICATIVES:
+        return phone[:-1], FRICATIVE_STRETCH + ["highpass", "700"] + FRICATIVE_EVEN
+    if phone.endswith(":") and phone[:-1] in VOICED_FRICATIVES:
+        return phone[:-1], FRICATIVE_STRETCH + FRICATIVE_EVEN
+    return pronunciation, []
+
+
 def held_copies(phone: str) -> int:
     """How many times a held phone is said: the voice blends the copies into one long sound. A lone
     consonant needs about a quarter of a second to be heard; a vowel said three times over starts to clip."""
@@ -229,7 +248,8 @@ def jobs(ctx: Context) -> list[Job]:
         if not row.cells[1]:
             raise PackError(f"{row.where(ctx)}: {text!r} has no pronunciation")
         syllables(row.cells[1], row.where(ctx))
-        add(path, Utterance("en", row.cells[1], text, [], row.where(ctx)))
+        pronunciation, effects = held_fricative(row.cells[1])
+        add(path, Utterance("en", pronunciation, text, effects, row.where(ctx)))
 
     for row in read_table(voices_table, ["path", "language", "text", "effects"]):
         path, language, text, effects = row.cells

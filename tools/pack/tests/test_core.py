@@ -194,9 +194,14 @@ class FailureTests(PackFixture):
             def jobs(ctx):
                 return []
             def check(ctx, paths):
+                with open(ctx.src / "checks.log", "a") as log:
+                    log.write("checked\\n")
                 if (ctx.src / "bad").exists():
                     raise PackError("the pack is bad")
+            def check_key(ctx):
+                return (ctx.src / "program").read_text()
         ''')
+        (self.src / "program").write_text("v1")
         (self.src / "bad").write_text("")
         ok, log, _ = self.build()
         self.assertFalse(ok)
@@ -206,6 +211,9 @@ class FailureTests(PackFixture):
         self.assertTrue(ok, log)
         self.assertIn("checked    check passed", log)
         self.assertIn("unchanged since it passed", self.build()[1])
+        (self.src / "program").write_text("v2")  # a new checker checks the same pack again
+        self.assertIn("checked    check passed", self.build()[1])
+        self.assertEqual((self.src / "checks.log").read_text().split(), ["checked"] * 3)
 
 
 class BuiltInRuleTests(PackFixture):
