@@ -40,6 +40,12 @@ TEST(DesktopRun, ServesTheBundledContentOnLoopbackFromStartToExit) {
     // The services download from the server the launcher started, and keep their files where they were told.
     EXPECT_TRUE(result.logged("Launcher: data directory " + data + ", content service " + base + "\n"))
         << result.log;
+    // The pack's catalogue is served, and the player finds the intro's videos in the same resource root.
+    std::smatch resources;
+    ASSERT_TRUE(std::regex_search(result.log, resources, std::regex("I/Launcher: resources from (\\S+)/\\n")))
+        << result.log;
+    EXPECT_EQ(serving[1].str(), resources[1].str()) << result.log;
+    EXPECT_TRUE(result.logged("Launcher: app videos from " + resources[1].str() + "\n")) << result.log;
     const size_t started = positionOf(result, "LocalContentServer: serving");
     const size_t firstFrame = positionOf(result, "nativeInit : first..");
     const size_t lastFrame = positionOf(result, "frames drawn: 20; director frames: 20");

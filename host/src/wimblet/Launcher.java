@@ -132,6 +132,7 @@ public final class Launcher {
             }
             config = config.with("content.url", contentServer.baseUrl());
         }
+        DesktopLog.info(TAG, "app videos from " + config.path("player.resources", Paths.get("").toAbsolutePath()));
         DesktopLog.info(TAG, "data directory " + config.dataDir() + ", content service "
                 + (config.contentBase().isEmpty() ? "none" : config.contentBase()));
         desktopServices = DesktopServices.install(config);

@@ -25,6 +25,9 @@ STAGE = "songs"
 
 TUNE = "_songs/song.abc"
 SPEECH_DIR = "sound/word/word"
+# The word pictures of the words stage, at their double size (320 pixels), which the song shows at most.
+PICTURE = "res-ipadhd/words/{word}.png"
+WORDS_STAGE = Path(__file__).resolve().parent / "words.py"
 SIZE = (854, 480)
 FPS = 10
 BAR = 2.0
@@ -57,9 +60,16 @@ def jobs(ctx: Context) -> list[Job]:
         recipe = (f"{SIZE} {FPS} fps {SECONDS} s, bars of {BAR} s; instrument {instrument(lesson)} transpose "
                   f"{transpose(lesson)}; music {MUSIC_VOLUME}; {media.music_recipe()}; "
                   f"{media.encoding_recipe()}; {media.fonts_recipe()}; poster q{POSTER_QUALITY}; zip stored")
-        deps = sorted(set(speech_paths(lesson).values()))
+        deps = sorted(set(speech_paths(lesson).values())) + sorted(picture_paths(lesson).values())
         found.append(Job([lesson.pack], inputs, recipe, make_pack, deps=deps))
     return found
+
+
+def picture_paths(lesson: lessons.Lesson) -> dict[str, str]:
+    """Each word's picture, made by the words stage; a tree without that stage shows the words as cards."""
+    if not WORDS_STAGE.exists():
+        return {}
+    return {word: PICTURE.format(word=word) for word in unique(lesson.words)}
 
 
 def speech_paths(lesson: lessons.Lesson) -> dict[str, str]:
@@ -137,8 +147,9 @@ def verse_words(lesson: lessons.Lesson) -> list[str]:
 # --- pictures ------------------------------------------------------------------------------------------------
 
 class Painter:
-    def __init__(self, lesson: lessons.Lesson):
+    def __init__(self, lesson: lessons.Lesson, pictures: dict[str, Image.Image]):
         self.lesson = lesson
+        self.pictures = pictures
         self.theme = THEMES[(lesson.number - 1) % len(THEMES)]
         self.background = self._background()
 
@@ -165,7 +176,15 @@ class Painter:
         return self.background.copy()
 
     def picture(self, word: str, size: tuple[int, int]) -> Image.Image:
-        return media.word_card(word, size, tuple(int(c * 0.75) for c in self.theme[0]))
+        """The word's picture on a soft tile of the lesson's colour."""
+        if word not in self.pictures:
+            return media.word_card(word, size, tuple(int(c * 0.75) for c in self.theme[0]))
+        w, h = size
+        tile = Image.new("RGBA", size, (0, 0, 0, 0))
+        ImageDraw.Draw(tile).rounded_rectangle([0, 0, w - 1, h - 1], radius=min(w, h) * 0.18,
+                                               fill=self.theme[1] + (255,))
+        media.paste_centered(tile, media.fit_picture(self.pictures[word], w * 0.86, h * 0.86), w / 2, h / 2)
+        return tile
 
     def coloured_word(self, d: ImageDraw.ImageDraw, cx: float, baseline: float, word: str, f, gap: float = 0.0):
         """The word with its family in blue and the rest in orange; `gap` pulls the parts apart."""
@@ -258,7 +277,11 @@ def slides(painter: Painter) -> list[Slide]:
 def make_pack(ctx: Context, job: Job):
     lesson = lesson_of(ctx, job)
     source = ctx.src / lessons.TABLE
-    painter = Painter(lesson)
+    pictures = {}
+    for word, path in picture_paths(lesson).items():
+        with Image.open(ctx.out / path) as picture:
+            pictures[word] = picture.convert("RGBA")
+    painter = Painter(lesson, pictures)
     shown = slides(painter)
     files = []
     for n, slide in enumerate(shown):
