@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Classes/app/AppController.h"
-#include "Classes/menu/MainMenuScene.h"
+#include "Classes/menu/Intro.h"
 #include "base/Log.h"
 #include "engine/base/RetainPtr.h"
 #include "engine/renderer/Renderer.h"
@@ -17,12 +17,9 @@
 
 namespace {
 
-// The scene the app opens on: the home screen, which also starts the data patcher that brings its catalogue.
+// The scene the app opens on: the intro, which also starts the data patcher that brings the catalogue.
 glanport::Scene* createFirstScene() {
-    if (AppController* app = AppController::sharedApplication()) {
-        app->startPatch();
-    }
-    return MainMenuScene::create(0, false);
+    return Intro::create();
 }
 
 // The renderer draws into the host's context for the rest of the process. Without a current context (the

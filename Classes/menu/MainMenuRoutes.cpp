@@ -1,5 +1,7 @@
 #include "Classes/menu/MainMenuRoutes.h"
 
+#include "Classes/menu/PopupSettings.h"
+#include "Classes/menu/VornSettings.h"
 #include "Classes/video/MoviePlayerScene.h"
 #include "base/Log.h"
 
@@ -25,7 +27,9 @@ MainMenuRoutes MainMenuRoutes::standard() {
         return MoviePlayerScene::create(playlist, start);
     };
     routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
-    routes.settings = notInThisBuild<ZelkPopupScene, MainMenuScene*>("PopupSettings");
-    routes.accountSettings = notInThisBuild<ZelkPopupScene, MainMenuScene*, bool>("VornSettings");
+    routes.settings = [](MainMenuScene* menu) -> ZelkPopupScene* { return PopupSettings::create(menu); };
+    routes.accountSettings = [](MainMenuScene* menu, bool serviceAvailable) -> ZelkPopupScene* {
+        return VornSettings::create(menu, serviceAvailable);
+    };
     return routes;
 }

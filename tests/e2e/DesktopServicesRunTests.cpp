@@ -103,16 +103,16 @@ TEST(DesktopRun, KeepsTheAppsPropertiesInTheDataDirectoryForTheNextRun) {
     ASSERT_EQ(first.exitCode, 0) << first.log;
     ASSERT_TRUE(first.hasApp()) << "the library registers its application object" << first.log;
     EXPECT_EQ(withoutLessonBookkeeping(readFile(data + kPropertiesFile)),
-              propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue",
-                              "i\tshowphotopopupcnt\t1", "i\twidthLetterBox\t210", "i\twidthOrigin\t2340"}));
+              propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue", "i\twidthLetterBox\t210",
+                              "i\twidthOrigin\t2340"}));
 
     const LauncherResult second =
         LauncherRun::run(desktopRun(data, {"--size", "2400x1080", "--frames", "5"}));
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_FALSE(second.logged("corrupt")) << second.log;
     EXPECT_EQ(withoutLessonBookkeeping(readFile(data + kPropertiesFile)),
-              propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue",
-                              "i\tshowphotopopupcnt\t2", "i\twidthLetterBox\t240", "i\twidthOrigin\t2400"}));
+              propertiesFile({"s\te2e.earlierRun\tkept", "b\tisShowLetterBox\ttrue", "i\twidthLetterBox\t240",
+                              "i\twidthOrigin\t2400"}));
 }
 
 std::vector<std::string> entriesOf(const std::string& directory) {

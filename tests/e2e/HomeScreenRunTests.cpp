@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@ namespace {
 
 // The content service sends this many bytes a second, so a lesson's pack (over 600 KB) takes seconds to
 // arrive and its bar is seen part way.
-constexpr const char* kSlowContent = "JAVA_TOOL_OPTIONS=-Dphonics.content.rate=300000";
+// Slow downloads, and no intro video (the player finds none), so the intro reaches the home screen after its
+// 3 s cover every time.
+constexpr const char* kSlowContent =
+    "JAVA_TOOL_OPTIONS=-Dphonics.content.rate=60000 -Dphonics.player.resources=/nonexistent";
 
 struct Pixel {
     int r, g, b;
@@ -51,31 +55,33 @@ glanport::Image decoded(const std::string& path) {
     return image;
 }
 
-// A child's first download, as a person does it on the desktop: the home screen comes up, the strip is
-// dragged away and back, the first lesson's video is tapped while its pack is missing, its panel is grey with
-// a bar while the pack arrives from the local content service, and white once it is there.
-TEST(HomeScreenRun, ATappedMissingLessonDownloadsAndItsPanelTurnsWhite) {
+// A child's first download, as a person sees it on the desktop: the home screen comes up after the intro and
+// starts fetching the missing lessons, the strip is dragged away and back, the first lesson's panel is grey
+// with a bar while its pack arrives from the local content service, and white once it is there.
+TEST(HomeScreenRun, AMissingLessonDownloadsAndItsPanelTurnsWhite) {
     const std::string data = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty());
+    // Not the first start: the agreement was given, so the intro goes straight on to the home screen, which
+    // starts fetching the missing lessons.
+    std::ofstream(data + "/properties.txt") << "phonics-properties 1\nb\tvorn_service_agree\ttrue\nend\t1\n";
     const std::string script =
-        "wait 8s\n"
+        "wait 6s\n"
         "screenshot start\n"
         "drag 0.7,0.5 0.3,0.5 frames 20\n"
         "wait 0.3s\n"
         "screenshot dragged\n"
         "drag 0.2,0.5 0.9,0.5 frames 20\n"
-        "wait 1s\n"
-        "tap 0.367,0.45\n"
-        "wait 0.5s\n"
+        "wait 1.5s\n"
         "screenshot downloading\n"
-        "wait 8s\n"
+        "wait 14s\n"
         "screenshot done\n";
     const LauncherResult result = LauncherRun::run(
         {"--headless", "--realtime", "--services", "desktop", "--data-dir", data, "--size", "1280x720"},
         script, {"env", kSlowContent});
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    EXPECT_TRUE(result.logged("300000 bytes/s")) << result.log;
-    EXPECT_TRUE(result.logged("albums/lesson_01.npk")) << "the tap asked for the first lesson" << result.log;
+    EXPECT_TRUE(result.logged("60000 bytes/s")) << result.log;
+    EXPECT_TRUE(result.logged("albums/lesson_01.npk"))
+        << "the home screen fetched the first lesson" << result.log;
 
     const glanport::Image start = decoded(result.outDir + "/start.png");
     const glanport::Image dragged = decoded(result.outDir + "/dragged.png");

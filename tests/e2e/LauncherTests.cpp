@@ -69,18 +69,24 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LauncherScreenshot,
                                            FrameCase{"tablet", 2048, 1536}, FrameCase{"hd", 1920, 1080}),
                          testsupport::ReadableParamName());
 
-TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame30) {
-    const LauncherResult result = LauncherRun::run(headless({"--size", "320x240", "--lose-context-at", "30"}),
-                                                   "wait 20\nscreenshot before\nwait 20\nscreenshot after\n");
+TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame910) {
+    // The desktop services let the intro go on to the agreement, which then stands still; a fresh data
+    // directory makes sure it is asked.
+    const std::string data = LauncherRun::makeTempDir();
+    ASSERT_FALSE(data.empty());
+    const LauncherResult result =
+        LauncherRun::run(headless({"--size", "320x240", "--lose-context-at", "910", "--services", "desktop",
+                                   "--data-dir", data}),
+                         "wait 900\nscreenshot before\nwait 20\nscreenshot after\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 30; making a new one")) << result.log;
+    EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 910; making a new one"))
+        << result.log;
     EXPECT_TRUE(result.logged("D/main: nativeInit : second..")) << result.log;
     const glanport::Image before = decoded(result.outDir + "/before.png");
     const glanport::Image after = decoded(result.outDir + "/after.png");
     ASSERT_EQ(after.getWidth(), 320);
     ASSERT_EQ(after.getHeight(), 240);
-    // The home screen's characters walk and its chicks bob; the sky with the sun and the settings button in
-    // the top-right corner stands still, and must look the same after the loss.
+    // The agreement's sheet in the top-right corner stands still, and must look the same after the loss.
     int differing = 0;
     int lit = 0;
     for (int y = 0; y < 40; ++y) {
@@ -115,21 +121,26 @@ TEST(Launcher, BackgroundStopsTheAppAndForegroundResumesIt) {
     EXPECT_TRUE(result.logged("frames drawn: 30; director frames: 20")) << result.log;
 }
 
-// The app opens on the home screen, which takes Back: one press shows the exit toast and the app stays; a
-// second one within two seconds leaves it (below).
-TEST(Launcher, OneBackOnTheHomeScreenShowsTheToastAndStays) {
-    const LauncherResult result = LauncherRun::run(headless({"--frames", "60"}), "wait 5\nback\nwait 30\n");
+// The app opens on the intro, which takes Back: during its video a press leaves the app.
+TEST(Launcher, BackDuringTheIntroVideoLeavesTheApp) {
+    const LauncherResult result = LauncherRun::run(headless({"--frames", "100"}), "wait 5\nback\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
+    // The intro pops the last scene itself, so the host has nothing to do.
     EXPECT_TRUE(result.logged("D/main: Back key used by the app")) << result.log;
-    EXPECT_TRUE(result.logged("frames drawn: 60")) << "the app stayed" << result.log;
     EXPECT_FALSE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
+    if (result.hasApp()) {
+        // The intro gives the player back as it goes.
+        const std::string calls = hostCalls(result);
+        const std::string leaving = "MoviePlayerProxy.endMoviePlayer()\n";
+        EXPECT_EQ(calls.rfind(leaving), calls.size() - leaving.size()) << calls;
+    }
 }
 
 TEST(Launcher, AppLeftBeforeTheScriptEndsFailsTheRunNamingTheLineNotReached) {
     const LauncherResult result =
-        LauncherRun::run(headless({}), "wait 2\nback\nback\nwait 5\nscreenshot late\n");
+        LauncherRun::run(headless({}), "wait 2\nback\nwait 5\nwait 5\nscreenshot late\n");
     EXPECT_EQ(result.exitCode, 1) << result.log;
-    EXPECT_TRUE(result.logged("before script line 5")) << result.log;
+    EXPECT_TRUE(result.logged("before script line 4")) << result.log;
     EXPECT_FALSE(readPngSize(result.outDir + "/late.png").width > 0) << "the screenshot after Back was taken";
 }
 

@@ -124,6 +124,8 @@ protected:
         return found;
     }
     void clearSounds() { _audio->clearCalls(); }
+    // A sound path as it reaches the audio engine: the ".ogg" of the same name once one has been found.
+    static std::string asPlayed(const std::string& path) { return ZelkSoundManager::convFilePath(path); }
 
     std::vector<std::string> callsStartingWith(const std::string& prefix) const {
         std::vector<std::string> found;

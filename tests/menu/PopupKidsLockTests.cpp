@@ -125,7 +125,7 @@ TEST_P(RightAnswerTest, EveryMatchingKeyIsAcceptedAndThePassComesAfterThreeTenth
     const glanport::RetainPtr<PopupKidsLock> keep(gate);
     const std::array<int, 3>& d = GetParam().digits;
     enter(gate, {d[0], d[1], d[2]});
-    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>(3, kButtonSound));
+    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>(3, asPlayed(kButtonSound)));
     EXPECT_EQ(picturesIn(gate->getInputSlot(0)) + picturesIn(gate->getInputSlot(1)) +
                   picturesIn(gate->getInputSlot(2)),
               3u);
@@ -220,7 +220,7 @@ TEST_F(PopupKidsLockTest, CloseButtonCancelsWithTheButtonSoundAndBackWithout) {
     ASSERT_NE(close, nullptr);
     press(close);
     EXPECT_EQ(handler.results, std::vector<std::string>{"failed setting"});
-    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{kButtonSound});
+    EXPECT_EQ(sounds("playEffect"), std::vector<std::string>{asPlayed(kButtonSound)});
 
     handler.results.clear();
     step();

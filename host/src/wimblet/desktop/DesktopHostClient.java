@@ -4,7 +4,8 @@ import wimblet.common.HostClientProxy;
 
 /**
  * The library's string messages. Toasts are logged (a desktop has no toast view yet); "check_permission" is
- * answered as the permission service would answer: "SUCCESS_ALL" when permissions are granted, "DENIED" otherwise.
+ * answered "SUCCESS_ALL" when the app's permissions are granted and "DENIED" otherwise: a windowed run asks the
+ * person at the desk, a headless one answers from "permission.granted".
  */
 public final class DesktopHostClient implements HostClientProxy.Service {
     private static final String TAG = "HostClientProxy";
@@ -26,7 +27,17 @@ public final class DesktopHostClient implements HostClientProxy.Service {
         if ("toast".equals(key)) {
             DesktopLog.info(TAG, "toast: " + value);
         } else if (CHECK_PERMISSION.equals(key)) {
-            library.messageToClient(CHECK_PERMISSION, config.flag("permission.granted", true) ? "SUCCESS_ALL" : "DENIED");
+            if (config.headless()) {
+                answerPermission(config.flag("permission.granted", true));
+                return;
+            }
+            Dialogs.show("Permissions", "Allow the app to use the camera and to store the child's photos?",
+                    new String[] {"Allow", "Don't allow"}, false, (button, text) -> answerPermission(button == 0));
         }
+    }
+
+    private void answerPermission(boolean granted) {
+        log.record("permissionAnswer", "granted", granted);
+        library.messageToClient(CHECK_PERMISSION, granted ? "SUCCESS_ALL" : "DENIED");
     }
 }
