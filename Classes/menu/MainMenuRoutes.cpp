@@ -2,6 +2,7 @@
 
 #include "Classes/menu/PopupSettings.h"
 #include "Classes/menu/VornSettings.h"
+#include "Classes/video/MoviePlayerScene.h"
 #include "base/Log.h"
 
 namespace {
@@ -22,7 +23,9 @@ std::function<Result*(Args...)> notInThisBuild(const char* screen) {
 MainMenuRoutes MainMenuRoutes::standard() {
     MainMenuRoutes routes;
     routes.game = notInThisBuild<glanport::Scene, int, int>("GameBaseScene");
-    routes.moviePlayer = notInThisBuild<glanport::Scene, const std::vector<int>&, int>("MoviePlayerScene");
+    routes.moviePlayer = [](const std::vector<int>& playlist, int start) -> glanport::Scene* {
+        return MoviePlayerScene::create(playlist, start);
+    };
     routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
     routes.settings = [](MainMenuScene* menu) -> ZelkPopupScene* { return PopupSettings::create(menu); };
     routes.accountSettings = [](MainMenuScene* menu, bool serviceAvailable) -> ZelkPopupScene* {
