@@ -3,6 +3,7 @@
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/menu/PopupSettings.h"
 #include "Classes/menu/VornSettings.h"
+#include "Classes/video/MoviePlayerScene.h"
 #include "base/Log.h"
 
 namespace {
@@ -25,7 +26,9 @@ MainMenuRoutes MainMenuRoutes::standard() {
     routes.game = [](int kind, int index) -> glanport::Scene* {
         return GameBaseScene::create(kind, index, GameBaseScene::kOriginMain);
     };
-    routes.moviePlayer = notInThisBuild<glanport::Scene, const std::vector<int>&, int>("MoviePlayerScene");
+    routes.moviePlayer = [](const std::vector<int>& playlist, int start) -> glanport::Scene* {
+        return MoviePlayerScene::create(playlist, start);
+    };
     routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
     routes.settings = [](MainMenuScene* menu) -> ZelkPopupScene* { return PopupSettings::create(menu); };
     routes.accountSettings = [](MainMenuScene* menu, bool serviceAvailable) -> ZelkPopupScene* {
