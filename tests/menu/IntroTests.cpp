@@ -12,6 +12,7 @@
 #include "bridge/MoviePlayerProxy.h"
 #include "data/DataManager.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/layer/LayerColor.h"
 #include "tests/menu/MenuSceneTestSupport.h"
 
@@ -280,6 +281,8 @@ TEST_P(IntroAgreementTest, TheAgreementIsAskedOnceAndOnlyInEditionsWithAccounts)
     _app.setEnvJson(GetParam().environment);
     answer("KivGameProperty", "getBool", {GetParam().agreed});
     Intro* intro = introAskingPermission();
+    // Handing over replaces the intro; the checks still read it.
+    const glanport::RetainPtr<Intro> held(intro);
     deliverMessage("check_permission", "SUCCESS_ALL");
     step();
     EXPECT_EQ(agreementOn(intro) != nullptr, GetParam().popup);

@@ -10,6 +10,7 @@
 #include "bridge/KidsLockProxy.h"
 #include "bridge/MoviePlayerProxy.h"
 #include "data/DataManager.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/layer/LayerColor.h"
 #include "framework/ZelkScene.h"
 #include "tests/framework/SceneTouches.h"
@@ -28,6 +29,8 @@ protected:
         intro = run(Intro::create());
         agreement = PopupServiceAgree::create(intro);
         ASSERT_NE(agreement, nullptr);
+        // The checks read the popup and the intro after they have left the screen.
+        _held = {glanport::RetainPtr<glanport::Ref>(intro), glanport::RetainPtr<glanport::Ref>(agreement)};
         agreement->showPopup(intro, 500);
         step();
         stepSeconds(0.45f);
@@ -41,6 +44,7 @@ protected:
     }
     void TearDown() override {
         glanport::Director::getInstance()->reset();
+        _held.clear();
         MoviePlayerProxy::sharedInstance()->setHandler(nullptr);
         DataManager::shareInstance()->reset();
         MenuSceneTest::TearDown();
@@ -65,6 +69,7 @@ protected:
     AppController _app;
     Intro* intro = nullptr;
     PopupServiceAgree* agreement = nullptr;
+    std::vector<glanport::RetainPtr<glanport::Ref>> _held;
 };
 
 TEST_F(PopupServiceAgreeTest, ASkyBlueSheetTakesEveryTouchAndSpringsIn) {
