@@ -41,6 +41,8 @@ public:
     // albumIndices: zero-based lessons of the catalogue, in playing order; start: the position in that list
     // to begin with.
     static MoviePlayerScene* create(const std::vector<int>& albumIndices, int start);
+    // The base's init stays reachable beside this one, which takes the playlist.
+    using ZelkScene::init;
     virtual bool init(const std::vector<int>& albumIndices, int start);
 
     virtual void onComeToForeground(glanport::Ref* object);
