@@ -608,9 +608,10 @@ void GameBaseScene::openHomeScreen(int lessonNumber) {
     LocalUtil::replaceSceneByDefaultTransition(kSceneChangeSeconds, home);
 }
 
-void GameBaseScene::onClickPreviousButton(Ref* sender) {
+// Both arrows leave this game the same way before the neighbouring lesson's game is made.
+bool GameBaseScene::leaveForNeighbour(Ref* sender) {
     if (!acceptNavigation(sender)) {
-        return;
+        return false;
     }
     unscheduleAllSelectors();
     ZelkSoundManager::stopAllEffects();
@@ -618,20 +619,19 @@ void GameBaseScene::onClickPreviousButton(Ref* sender) {
     if (sender != nullptr) {
         ZelkSoundManager::playEffect(kButtonSound);
     }
-    goPrev();
+    return true;
+}
+
+void GameBaseScene::onClickPreviousButton(Ref* sender) {
+    if (leaveForNeighbour(sender)) {
+        goPrev();
+    }
 }
 
 void GameBaseScene::onClickNextButton(Ref* sender, bool) {
-    if (!acceptNavigation(sender)) {
-        return;
+    if (leaveForNeighbour(sender)) {
+        goNext();
     }
-    unscheduleAllSelectors();
-    ZelkSoundManager::stopAllEffects();
-    removeGameMenu();
-    if (sender != nullptr) {
-        ZelkSoundManager::playEffect(kButtonSound);
-    }
-    goNext();
 }
 
 void GameBaseScene::goPrev() {

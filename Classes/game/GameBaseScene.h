@@ -128,6 +128,7 @@ private:
     void pressNext(glanport::Ref* sender) { onClickNextButton(sender, false); }
     // What every navigation button does first; false when the press is to be ignored.
     bool acceptNavigation(glanport::Ref* sender);
+    bool leaveForNeighbour(glanport::Ref* sender);
     void openGame(const GameId& game, bool fromLeft);
     void openHomeScreen(int lessonNumber);
     void openFaceSelect(const std::string& route);
