@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/JsonText.h"
 #include "base/Log.h"
@@ -45,6 +46,16 @@ Size usableReadingSize(const Size& size) {
     log(LogPriority::Warn, kLogTag, "reading size %f x %f is not usable; using 0 x 0",
         static_cast<double>(size.width), static_cast<double>(size.height));
     return Size::zero();
+}
+
+bool keyframeTimeWithin(float time, float length, std::string* error) {
+    if (time <= length) {
+        return true;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "expected a number from 0 to %g", static_cast<double>(length));
+    *error = text;
+    return false;
 }
 
 }  // namespace
@@ -454,8 +465,11 @@ void LayoutReader::readTrack(const Json::Value& keyframes, const std::string& pr
     std::vector<Keyframe> parsed;
     for (const Json::Value& entry : keyframes) {
         Keyframe keyframe;
-        if (!LayoutValues::readNumber(LayoutValues::member(entry, "time"), 0.0, length, &keyframe.time,
-                                      &error) ||
+        // The end is compared as the stored float length: a keyframe written at the timeline's very length
+        // (0.7 of a 0.7 s timeline) lies a hair beyond that float when read as a double, yet is on the end.
+        if (!LayoutValues::readNumber(LayoutValues::member(entry, "time"), 0.0, LayoutValues::kMaxSeconds,
+                                      &keyframe.time, &error) ||
+            !keyframeTimeWithin(keyframe.time, length, &error) ||
             !LayoutValues::readKeyframeValue(LayoutValues::member(entry, "value"), property, positionType,
                                              parentSize, &keyframe.value, &error)) {
             warn("keyframe of \"" + propertyName + "\" skipped: " + error);
