@@ -5,6 +5,7 @@
 
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/UserDataManager.h"
+#include "Classes/game/GameBridge.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -136,8 +137,10 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindWord:
             scene = GameWord::create(index);
             break;
-        case kKindArcade:
         case kKindBridge:
+            scene = GameBridge::create(index);
+            break;
+        case kKindArcade:
         case kKindBalloon:
         case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.
