@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/menu/MainMenuScene.h"
+#include "engine/inspect/EngineInspector.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/sprite/Sprite.h"
@@ -357,14 +358,18 @@ TEST_F(GameBridgeTest, EachBoxIsTakenWhereItsPictureIsDrawnOnEveryScreen) {
         const int slot = rightSlot(game);
         Node* box = game->getBox(slot);
         ASSERT_NE(box, nullptr);
-        Node* crate = ZelkUtil::findFirstChildByTag(box, "spWord", false)->getParent();
-        ASSERT_NE(crate, nullptr);
-        // The crate's drawn rectangle on the screen.
+        // The box's rectangle is its crate's picture, as drawn on the screen.
         const Vec2 low = box->convertToWorldSpace(Vec2(0, 0));
         const Vec2 high =
             box->convertToWorldSpace(Vec2(box->getContentSize().width, box->getContentSize().height));
         const float middleY = (low.y + high.y) / 2;
         const float gap = 20.0f * windowSize().height / 768;
+        // The character is taken where its costume is drawn.
+        Node* costume = ZelkUtil::findFirstChildByTag(game->getCharacter(), "layerCharacter", false);
+        ASSERT_NE(costume, nullptr);
+        ASSERT_EQ(costume->getChildrenCount(), 1u) << "the costume";
+        tapAt(glanport::NodeFinder::worldCentre(costume->getChildren().at(0)));
+        EXPECT_EQ(runningTimeline(game->getCharacter()), "touch");
         // Below the box's lower edge (in the waves) nothing is taken.
         tapAt(Vec2((low.x + high.x) / 2, low.y - gap));
         EXPECT_TRUE(game->areBoxesReady());
@@ -467,6 +472,9 @@ TEST_P(GameBridgeLeaveTest, LeavingMidwayStopsEverySoundAndStepAndFreesTheScene)
     }
     EXPECT_EQ(game->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(game->getReferenceCount(), 1u) << "only this test holds the old scene";
+    const long alive = glanport::EngineInspector::liveObjectCount();
+    game.reset();
+    EXPECT_LT(glanport::EngineInspector::liveObjectCount(), alive) << "letting go frees the old scene";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GameBridgeLeaveTest, ::testing::ValuesIn(kLeaves),
