@@ -5,6 +5,7 @@
 
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/UserDataManager.h"
+#include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -561,11 +562,15 @@ void GameBaseScene::costumePopupHandler(const std::string& answer) {
 
 void GameBaseScene::openFaceSelect(const std::string& route) {
     UserDataManager* data = UserDataManager::it();
-    // The face select scene joins the app in its own change; until then the reward goes on to the next game.
-    glanport::log(glanport::LogPriority::Error, kTag,
-                  "FaceSelect::create(%d, %d, \"%s\"): the face select scene is not part of the build",
-                  data->getFaceIdx(), data->getSelectedCostumeIdx(), route.c_str());
-    onClickNextButton(nullptr, true);
+    FaceSelect* scene = FaceSelect::create(data->getFaceIdx(), data->getSelectedCostumeIdx(), route);
+    if (scene == nullptr) {
+        // Without the face select scene the reward goes on to the next game.
+        glanport::log(glanport::LogPriority::Error, kTag, "no face select scene for \"%s\": moving on",
+                      route.c_str());
+        onClickNextButton(nullptr, true);
+        return;
+    }
+    LocalUtil::replaceSceneByDefaultTransition(kSceneChangeSeconds, scene);
 }
 
 // --- navigation
