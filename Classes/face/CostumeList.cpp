@@ -65,7 +65,6 @@ bool CostumeList::initWithIndex(int firstIndex, const std::vector<glanport::Spri
         _shadows.emplace_back(shadow);
     }
     _itemCount = kItemCount;
-    _itemWidth = kItemWidth;
     _firstIndex = firstIndex;
 
     Node* container = Node::create();

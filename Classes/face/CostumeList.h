@@ -55,6 +55,5 @@ private:
     int _itemCount = kItemCount;
     int _firstIndex = 0;
     ZelkScrollView* _scrollView = nullptr;  // child
-    float _itemWidth = kItemWidth;
-    std::vector<CostumeListItem*> _items;  // children of the container, in costume-index order
+    std::vector<CostumeListItem*> _items;   // children of the container, in costume-index order
 };

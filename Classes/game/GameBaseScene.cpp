@@ -5,6 +5,7 @@
 
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/UserDataManager.h"
+#include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
@@ -53,7 +54,6 @@ constexpr const char* kTagCompletionBackground = "spBG";
 constexpr const char* kTagCharacterLayer = "layerCharacter";
 constexpr const char* kTagCharacter = "ccbCharacter";
 constexpr const char* kCharacterFileFormat = "character/c_%s.ccbi";
-constexpr const char* kDefaultFace = "facechange/default_face.png";
 constexpr const char* kStarPictureFormat = "game/game_ending/game_ending_star_%02d.png";
 constexpr const char* kStarSound = "sound/ending/target8.mp3";
 constexpr int kStarCount = 5;
@@ -395,27 +395,7 @@ void GameBaseScene::setOnCompleteNode() {
 }
 
 void GameBaseScene::putFaceOn(Node* character, bool removeSample) {
-    Node* face = requiredChild(character, "spFace");
-    Node* mask = face ? requiredChild(face, "spMask") : nullptr;
-    Node* sample = face ? requiredChild(face, "spSample") : nullptr;
-    if (mask == nullptr || sample == nullptr) {
-        return;
-    }
-    UserDataManager* data = UserDataManager::it();
-    const std::string picture = data->isCustomFace() ? data->getFacePath(data->getFaceIdx()) : kDefaultFace;
-    glanport::Sprite* sprite = glanport::Sprite::create(picture);
-    if (sprite == nullptr || sprite->getContentSize().height <= 0) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot show the face picture %s", picture.c_str());
-        return;
-    }
-    sprite->setScale(sample->getContentSize().height * sample->getScaleY() / sprite->getContentSize().height);
-    sprite->setPosition(ZelkUtil::getCenterOfContentSize(mask));
-    if (removeSample) {
-        sample->removeFromParent();
-    } else {
-        sample->setVisible(false);
-    }
-    mask->addChild(sprite);
+    CharacterFace::wear(character, removeSample);
 }
 
 void GameBaseScene::setOnCompleteSoundEffects() {
