@@ -376,6 +376,42 @@ TEST_F(GameMoleTest, ThePeekingFigureGigglesWhenTappedAndTheTurnGoesOn) {
     EXPECT_EQ(game->getFoundCount(), 0);
 }
 
+// With all six objects risen at once, the upper part of each one's picture (a front balloon may cover the
+// lower part of one behind it) is taken by that object and no other: a figure's clipped window must not
+// reach over the balloons behind it.
+TEST_F(GameMoleTest, EveryRisenObjectIsTakenAtItsOwnPicture) {
+    for (int sub : {0, 3}) {
+        openScreen(kScreen720);
+        GameMole* game = start(sub);
+        ASSERT_NE(game, nullptr);
+        for (Node* object : game->getObjects()) {
+            if (object->hasTagStr("touched")) {
+                GameBaseScene::playLayoutTimeline(object, "up", nullptr);
+                object->removeTagStr("touched");
+            }
+        }
+        stepSeconds(0.9f);
+        for (Node* object : game->getObjects()) {
+            Node* picture = pictureOf(object);
+            const glanport::Size size = picture->getContentSize();
+            const Vec2 upper = picture->convertToWorldSpace(Vec2(size.width / 2, size.height * 0.75f));
+            Node* taken = ZelkScene::findTouchableTopObject(game, game->convertToNodeSpace(upper), nullptr);
+            EXPECT_EQ(taken, object) << "hole " << object->getTag() << " taken by hole "
+                                     << (taken ? taken->getTag() : -1);
+            if (object->hasTagStr("bv")) {
+                // Just above and beside the figure's picture, the figure is not taken.
+                const Vec2 above = picture->convertToWorldSpace(Vec2(size.width / 2, size.height + 16));
+                const Vec2 beside = picture->convertToWorldSpace(Vec2(size.width + 16, size.height / 2));
+                for (const Vec2& point : {above, beside}) {
+                    EXPECT_NE(
+                        ZelkScene::findTouchableTopObject(game, game->convertToNodeSpace(point), nullptr),
+                        object);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GameMoleTest, ATapBesideTheBalloonsShowsTheTouchEffect) {
     GameMole* game = start(0);
     ASSERT_NE(game, nullptr);

@@ -262,7 +262,9 @@ def balloon_layout(colour):
 
 def figure_layout(picture, size, blink_picture, blink_at):
     width, height = size
-    clip_w, clip_h = 220, 300
+    # The clip is as large as the risen figure: a touch on it counts as a touch on the figure, so it must not
+    # reach over the balloons of the holes behind.
+    clip_w, clip_h = width + 8, height - 6
     hidden = [clip_w / 2, -height - 4]
     risen = [clip_w / 2, -10]
     figure = {
@@ -274,8 +276,7 @@ def figure_layout(picture, size, blink_picture, blink_at):
                    "scale": [key(0, [1.0, 1.0])]},
             "normal": {"position": [key(0, risen)],
                        "scale": [key(0, [1.0, 1.0], "inOut"), key(1.0, [1.04, 0.97], "inOut"), key(2.0, [1.0, 1.0])]},
-            "pop": {"position": [key(0, risen, "out"), key(0.25, [clip_w / 2, 20], "in"), key(0.375, risen, "out"),
-                                 key(0.5, [clip_w / 2, 12], "in"), key(0.75, risen, "in"), key(1.0, hidden)],
+            "pop": {"position": [key(0, risen), key(0.75, risen, "in"), key(1.0, hidden)],
                     "rotation": [key(0, 0), key(0.125, -10), key(0.25, 10), key(0.375, -10), key(0.5, 10), key(0.625, -6),
                                  key(0.75, 0)],
                     "scale": [key(0, [1.0, 1.0]), key(0.375, [1.1, 0.9]), key(0.5, [1.0, 1.0])]},
