@@ -8,6 +8,7 @@
 #include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameBridge.h"
+#include "Classes/game/GameMole.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -141,8 +142,10 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindBridge:
             scene = GameBridge::create(index);
             break;
-        case kKindArcade:
         case kKindBalloon:
+            scene = GameMole::create(index);
+            break;
+        case kKindArcade:
         case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,

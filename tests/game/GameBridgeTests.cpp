@@ -404,13 +404,13 @@ class GameBridgeLeaveTest : public GameBridgeTest, public ::testing::WithParamIn
 TEST_P(GameBridgeLeaveTest, LeavingMidwayStopsEverySoundAndStepAndFreesTheScene) {
     const Leave leave = GetParam();
     const GameBaseScene::GameId neighbour = leave == Leave::Previous
-                                                ? GameBaseScene::previousGame({GameBaseScene::kKindBridge, 1})
-                                                : GameBaseScene::nextGame({GameBaseScene::kKindBridge, 1});
+                                                ? GameBaseScene::previousGame({GameBaseScene::kKindBridge, 0})
+                                                : GameBaseScene::nextGame({GameBaseScene::kKindBridge, 0});
     if ((leave == Leave::Previous || leave == Leave::Next) &&
         GameBaseScene::create(neighbour.kind, neighbour.index, "main") == nullptr) {
         GTEST_SKIP() << "the neighbouring lesson's game is not part of this build";
     }
-    glanport::RetainPtr<GameBridge> game(start(1));
+    glanport::RetainPtr<GameBridge> game(start(0));
     ASSERT_NE(game.get(), nullptr);
     ASSERT_TRUE(untilBoxesReady(game.get()));
     tapRightBox(game.get());
