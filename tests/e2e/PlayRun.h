@@ -27,6 +27,6 @@ public:
                                 const std::vector<std::string>& names);
 
     // From the first start to the home screen: the intro, its agreement with the three boxes ticked and
-    // confirmed, then the home screen.
+    // confirmed, the photo invitation skipped, then the home screen.
     static std::string firstStartToHome();
 };
