@@ -66,7 +66,9 @@ TEST(HomeScreenRun, AMissingLessonDownloadsAndItsPanelTurnsWhite) {
     std::ofstream(data + "/properties.txt")
         << "phonics-properties 1\nb\tvorn_service_agree\ttrue\ni\tphotointrocnt\t3\nend\t2\n";
     const std::string script =
-        "wait 6s\n"
+        // However busy the machine, the strip is dragged only once the home screen has come in.
+        "wait-scene MainMenuScene 30s\n"
+        "wait 1s\n"
         "screenshot start\n"
         "drag 0.7,0.5 0.3,0.5 frames 20\n"
         "wait 0.3s\n"
