@@ -1,14 +1,13 @@
 #include "Classes/face/FaceCameraIntro.h"
 
 #include "Classes/app/LocalUtil.h"
-#include "Classes/app/UserDataManager.h"
 #include "Classes/face/FaceCameraTake.h"
+#include "Classes/face/FaceSelect.h"
 #include "Classes/face/FitToHeightLayout.h"
 #include "Classes/menu/MainMenuScene.h"
 #include "base/Log.h"
 #include "bridge/KivGamePermission.h"
 #include "bridge/KivGameProperty.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/NodeCreate.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkUtil.h"
@@ -36,10 +35,8 @@ bool FaceCameraIntro::init() {
 }
 
 int FaceCameraIntro::slotForNewPhoto() {
-    UserDataManager* user = UserDataManager::it();
-    glanport::FileUtils* files = glanport::FileUtils::getInstance();
     for (int slot = FaceCameraTake::kFirstSlot; slot <= FaceCameraTake::kLastSlot; ++slot) {
-        if (!user->getFaceAvailable(slot) || !files->isFileExist(user->getFacePath(slot))) {
+        if (!FaceSelect::slotHoldsPhoto(slot)) {
             return slot;
         }
     }

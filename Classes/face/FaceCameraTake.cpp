@@ -8,6 +8,7 @@
 #include "Classes/app/UserDataManager.h"
 #include "Classes/face/CameraLayer.h"
 #include "Classes/face/FaceCameraIntro.h"
+#include "Classes/face/FaceSelect.h"
 #include "Classes/face/FitToHeightLayout.h"
 #include "Classes/menu/MainMenuScene.h"
 #include "base/Log.h"
@@ -310,9 +311,6 @@ void FaceCameraTake::leave(glanport::Scene* next) {
     LocalUtil::replaceSceneByDefaultTransition(kCrossFadeSeconds, next);
 }
 
-glanport::Scene* FaceCameraTake::createFaceSelect(int) const {
-    glanport::log(glanport::LogPriority::Warn, kTag,
-                  "FaceSelect (route \"%s\") is not part of this build; going to the main menu",
-                  _faceSelectRoute.c_str());
-    return MainMenuScene::create(0, true);
+glanport::Scene* FaceCameraTake::createFaceSelect(int slot) const {
+    return FaceSelect::create(slot, 0, _faceSelectRoute);
 }

@@ -7,6 +7,7 @@
 #include "Classes/face/CameraLayer.h"
 #include "Classes/face/FaceCameraIntro.h"
 #include "Classes/face/FaceCameraTake.h"
+#include "Classes/face/FaceSelect.h"
 #include "Classes/menu/Intro.h"
 #include "Classes/menu/MainMenuScene.h"
 #include "engine/base/RetainPtr.h"
@@ -109,7 +110,7 @@ TEST_P(FaceCameraTakeBackTest, BackEndsTheCameraAndReturnsWhereTheSceneWasOpened
         glanport::Director::getInstance()->reset();
         jvmtest::host::installRecording();
         ZelkUtil::resetDoubleClickGuard();
-        FaceCameraTake* scene = openCamera(2, GetParam().from);
+        FaceCameraTake* scene = openCamera(2, GetParam().from, "game|04|02");
         clearSounds();
         if (key) {
             pressBack();
@@ -124,6 +125,10 @@ TEST_P(FaceCameraTakeBackTest, BackEndsTheCameraAndReturnsWhereTheSceneWasOpened
         const std::string lands = GetParam().lands;
         if (lands == "intro") {
             EXPECT_NE(dynamic_cast<FaceCameraIntro*>(running), nullptr);
+        } else if (lands == "faceselect") {
+            auto* select = dynamic_cast<FaceSelect*>(running);
+            ASSERT_NE(select, nullptr);
+            EXPECT_EQ(select->getFrom(), "game|04|02") << "face select keeps the route it was opened with";
         } else {
             EXPECT_NE(dynamic_cast<MainMenuScene*>(running), nullptr);
         }
@@ -133,7 +138,9 @@ TEST_P(FaceCameraTakeBackTest, BackEndsTheCameraAndReturnsWhereTheSceneWasOpened
 
 INSTANTIATE_TEST_SUITE_P(Origins, FaceCameraTakeBackTest,
                          ::testing::Values(BackCase{"faceintro", "intro"}, BackCase{"FaceIntro", "intro"},
-                                           BackCase{"", "menu"}, BackCase{"somewhere", "menu"}));
+                                           BackCase{"faceselect", "faceselect"},
+                                           BackCase{"FACESELECT", "faceselect"}, BackCase{"", "menu"},
+                                           BackCase{"somewhere", "menu"}));
 
 TEST_F(FaceCameraTakeTest, TheButtonsSitAtTheEdgesOfWhatTheWindowShows) {
     setWindow(1024, 768);
@@ -191,6 +198,25 @@ TEST_F(FaceCameraTakeTest, ThePhotoFromTheIntroBecomesTheSlotsFaceCutToTheFaceBo
     EXPECT_EQ(callsStartingWith("CameraProxy.endCamera(").size(), 1u);
     stepSeconds(0.5f);
     EXPECT_NE(runningAs<MainMenuScene>(), nullptr);
+}
+
+TEST_F(FaceCameraTakeTest, APhotoFromFaceSelectSelectsTheSlotThereAndHandsTheRouteBack) {
+    useGLWindow(1280, 720, 1280, 720);
+    FaceCameraTake* scene = openCamera(3, "faceselect", "word|01|05");
+    takePhoto(scene, writeCapture("capture.png", 1280, 720));
+    EXPECT_TRUE(std::filesystem::exists(dataPath("face_03.png")));
+    EXPECT_EQ(callsStartingWith("KivGameProperty.setBool(\"face03\""),
+              std::vector<std::string>{"KivGameProperty.setBool(\"face03\", true)"});
+    // Face select writes back what it reads, which the recording host does not keep.
+    const std::vector<std::string> selected = callsStartingWith("KivGameProperty.setInt(\"faceidx\"");
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(selected.front(), "KivGameProperty.setInt(\"faceidx\", 3)");
+    EXPECT_TRUE(callsStartingWith("KivGameProperty.setInt(\"photointrocnt\"").empty())
+        << "only the intro's photo";
+    stepSeconds(0.5f);
+    auto* select = runningAs<FaceSelect>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->getFrom(), "word|01|05");
 }
 
 TEST_F(FaceCameraTakeTest, ANewPhotoReplacesTheCachedPictureOfTheSlot) {
