@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <string>
+#include <vector>
 
 #include "tests/ReadableParamName.h"
 #include "tests/engine/LayoutTestSupport.h"
@@ -87,26 +88,6 @@ TEST_F(LayoutTimelineTest, LandsExactlyOnEveryKeyframeWithAFixedFrameTime) {
     EXPECT_FLOAT_EQ(root->getSkewY(), -15.0f);
 }
 
-// Lengths such as 0.7 or 1.9 are not exact in binary; a keyframe written at the very end is still the end.
-TEST_F(LayoutTimelineTest, AKeyframeAtALengthWithoutAnExactBinaryFormIsKept) {
-    for (const char* length : {"0.7", "1.9", "0.35", "0.45"}) {
-        SCOPED_TRACE(length);
-        Node* root = loadText(std::string(R"J({"version": 1, "root": {"class": "Node", "animations": {"t": {
-            "rotation": [{"time": 0, "value": 0}, {"time": )J") +
-                              length + R"J(, "value": 100}]}}}, "timelines": [{"name": "t", "length": )J" +
-                              length + R"J(}], "autoPlay": "t"})J");
-        ASSERT_NE(root, nullptr);
-        EXPECT_FALSE(logged("skipped"));
-        step(120);
-        EXPECT_FLOAT_EQ(root->getRotation(), 100.0f);
-    }
-    Node* late = loadText(R"J({"version": 1, "root": {"class": "Node", "animations": {"t": {
-        "rotation": [{"time": 0, "value": 0}, {"time": 0.71, "value": 100}]}}},
-        "timelines": [{"name": "t", "length": 0.7}], "autoPlay": "t"})J");
-    ASSERT_NE(late, nullptr);
-    EXPECT_TRUE(logged("keyframe of \"rotation\" skipped: expected a number from 0 to 0.7"));
-}
-
 const char* const kChainLayout = R"J({"version": 1, "root": {"class": "Node", "animations": {
         "a": {"rotation": [{"time": 0, "value": 0}, {"time": 0.5, "value": 50}]},
         "b": {"rotation": [{"time": 0, "value": 100}, {"time": 0.5, "value": 150}]}}},
@@ -138,6 +119,28 @@ TEST_F(LayoutTimelineTest, ChainedTimelinesFollowAndEveryCompletionIsReported) {
     EXPECT_FLOAT_EQ(root->getRotation(), 150.0f);
     manager->setDelegate(nullptr);
 }
+
+// Lengths such as 0.7, 0.45 or 2.4 s have no exact float; a keyframe or callback written at the very end
+// still belongs to the timeline and is reached when it ends.
+class LayoutTimelineEndTest : public LayoutTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LayoutTimelineEndTest, AKeyframeAndACallbackAtTheEndAreKept) {
+    const std::string length = GetParam();
+    Node* root = loadText(R"J({"version": 1, "root": {"class": "Node", "animations": {"t": {"rotation": [
+        {"time": 0, "value": 0}, {"time": )J" +
+                          length + R"J(, "value": 90}]}}},
+        "timelines": [{"name": "t", "length": )J" +
+                          length + R"J(, "callbacks": [{"time": )J" + length +
+                          R"J(, "name": "atTheEnd"}]}], "autoPlay": "t"})J");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    step(static_cast<int>(std::stof(length) * 60.0f) + 2);
+    EXPECT_FLOAT_EQ(root->getRotation(), 90.0f);
+    EXPECT_EQ(owner->callbacks, std::vector<std::string>{"atTheEnd"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LayoutTimelineEndTest, ::testing::Values("0.7", "0.45", "2.4", "1"),
+                         testsupport::ReadableParamName());
 
 TEST_F(LayoutTimelineTest, StoppedOrReplacedTimelinesDoNotComplete) {
     Node* root = loadText(kChainLayout);
