@@ -26,14 +26,15 @@ std::string tryEveryBox() {
 TEST(BridgeGameRun, LessonTwosGameIsPlayedFromTheHomeScreenToItsStarsByTouches) {
     const std::string data = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty());
-    // Not the first start: the agreement was given, so the intro goes straight on to the home screen.
-    std::ofstream(data + "/properties.txt") << "phonics-properties 1\nb\tvorn_service_agree\ttrue\nend\t1\n";
-    // The home screen opens at lesson 1; the second panel's game button (the bridge picture) sits at this
-    // fraction of the frame. A panel's buttons all carry the same names, so the tap goes by its place.
+    // Not one of the first starts: the agreement was given and the photo invitation came three times, so the
+    // intro goes straight on to the home screen.
+    std::ofstream(data + "/properties.txt")
+        << "phonics-properties 1\nb\tvorn_service_agree\ttrue\ni\tphotointrocnt\t3\nend\t2\n";
+    // The home screen opens at lesson 1; the second panel's game button is lesson 2's bridge game.
     const std::string script =
-        "wait-scene MainMenuScene 20s\n"
+        "wait-scene MainMenuScene 30s\n"
         "wait 1s\n"
-        "tap 0.715,0.689\n"
+        "tap-node spGame[2]\n"
         "wait-scene GameBridge 10s\n"
         "wait-node ccbBox2 10s\n"
         "expect-sound sound/bridge/whistle.mp3\n"
