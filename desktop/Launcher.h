@@ -60,6 +60,8 @@ private:
     void loseContext(int frame);
     void attachMedia();
     void drawMediaWithoutRenderer();
+    // Whether the engine's renderer draws (and so clears) the coming frame.
+    bool engineDrawsTheFrame() const;
     int finish(int code);
     void writeHostCalls();
     glanport::GLContextProvider& surface() const;
