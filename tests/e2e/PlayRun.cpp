@@ -1,0 +1,97 @@
+#include "tests/e2e/PlayRun.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/image/Image.h"
+
+std::string PlayRun::packDir() {
+    const std::filesystem::path launcher(LauncherRun::launcherPath());
+    return (launcher.parent_path().parent_path().parent_path() / "assets").string();
+}
+
+LauncherResult PlayRun::run(const std::string& script, std::string& dataDir, const std::string& size,
+                            const std::vector<std::string>& moreArgs) {
+    if (dataDir.empty()) {
+        dataDir = LauncherRun::makeTempDir();
+    }
+    std::vector<std::string> args{"--headless", "--services", "desktop", "--data-dir",
+                                  dataDir,      "--size",     size};
+    args.insert(args.end(), moreArgs.begin(), moreArgs.end());
+    // The desktop player finds the intro's and the lessons' videos in the pack.
+    return LauncherRun::run(args, script,
+                            {"env", "JAVA_TOOL_OPTIONS=-Dphonics.player.resources=" + packDir()});
+}
+
+void PlayRun::keepScreenshots(const LauncherResult& result, const std::string& prefix,
+                              const std::vector<std::string>& names) {
+    std::error_code ignored;
+    std::filesystem::create_directories(PHONICS_SCREENSHOT_DIR, ignored);
+    for (const std::string& name : names) {
+        std::filesystem::copy_file(result.outDir + "/" + name + ".png",
+                                   std::string(PHONICS_SCREENSHOT_DIR) + "/" + prefix + "-" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+}
+
+std::string PlayRun::firstStartToHome() {
+    // The agreement takes touches once it has slid in; its confirm button acts once every box is ticked.
+    return "wait-scene PopupServiceAgree 30s\n"
+           "wait 60\n"
+           "tap-node checkbox_1\nwait 2\n"
+           "tap-node checkbox_2\nwait 2\n"
+           "tap-node checkbox_3\nwait 10\n"
+           "tap-node btn_confirm\n"
+           "wait-scene MainMenuScene 10s\n";
+}
+
+std::string PlayRun::openVideo(int lesson) {
+    const std::string n = std::to_string(lesson);
+    return "wait-gone slider[" + n + "] 60s\nwait 0.5s\ntap-node spMovie[" + n +
+           "]\nwait-scene MoviePlayerScene 10s\n";
+}
+
+std::string PlayRun::openWordGame(int lesson) {
+    return "tap-node spWord[" + std::to_string(lesson) + "]\nwait-scene GameWord 10s\n";
+}
+
+std::string PlayRun::playWordGame(const std::string& prefix) {
+    std::string script;
+    for (int word = 1; word <= 4; ++word) {
+        // The balls come out (again) and settle before they take a finger.
+        script += "wait-node spBubble 15s\nwait 1s\n";
+        if (word == 1) {
+            script += "screenshot " + prefix + "-question\n";
+        }
+        // The ball on top builds its word; its five bubbles rise and leave.
+        script += "tap-node spBubble\nwait-node touchbubble 15s\nwait-gone touchbubble 20s\n";
+    }
+    return script + "wait-node on_complete 10s\nwait 1.5s\nscreenshot " + prefix + "-complete\n";
+}
+
+bool PlayRun::boxOf(const std::string& description, const std::string& name, Box& box) {
+    for (const std::string& form : {" tag=" + name + " ", " member=" + name + " "}) {
+        const size_t found = description.find(form);
+        if (found == std::string::npos) {
+            continue;
+        }
+        const size_t at = description.find(" at ", found);
+        const size_t lineEnd = description.find('\n', found);
+        if (at == std::string::npos || at > lineEnd) {
+            return false;
+        }
+        return std::sscanf(description.c_str() + at, " at %d,%d size %dx%d", &box.left, &box.top, &box.width,
+                           &box.height) == 4;
+    }
+    return false;
+}
+
+Rgb pixelOf(const std::string& png, int x, int y) {
+    glanport::Image image;
+    if (!image.initWithImageFile(png) || x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight()) {
+        return {};
+    }
+    const size_t i = (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    return {image.getData()[i], image.getData()[i + 1], image.getData()[i + 2]};
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// A child's run of the app on the desktop, played by name: the launcher headless on the desktop services
+// (real downloads from the launcher's content server, real videos) with a fresh data directory, and the
+// script pieces the play-throughs share.
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/LauncherRun.h"
+
+class PlayRun {
+public:
+    // Small, so the play-throughs stay quick on two cores; the app letter-boxes its 4:3 stage into it.
+    static constexpr const char* kSmallFrame = "640x360";
+
+    // Runs `script` from the data directory `dataDir` (made fresh when empty, and then set), in the
+    // membership edition unless `edition` says otherwise.
+    static LauncherResult run(const std::string& script, std::string& dataDir,
+                              const std::string& size = kSmallFrame,
+                              const std::vector<std::string>& moreArgs = {});
+    // The resource pack the launcher reads (build/assets beside build/<preset>/desktop/phonics).
+    static std::string packDir();
+    // Copies the run's screenshots NAME.png to PHONICS_SCREENSHOT_DIR as PREFIX-NAME.png for a person to
+    // look at.
+    static void keepScreenshots(const LauncherResult& result, const std::string& prefix,
+                                const std::vector<std::string>& names);
+
+    // From the first start to the home screen: the intro, its agreement with the three boxes ticked and
+    // confirmed, then the home screen.
+    static std::string firstStartToHome();
+    // On the home screen: once lesson `lesson`'s pack is there (its panel's download bar gone), taps its
+    // video and waits for the player.
+    static std::string openVideo(int lesson);
+    // On the home screen: taps lesson `lesson`'s word bubble game and waits for it.
+    static std::string openWordGame(int lesson);
+    // In a word bubble game: its four words built by tapping a ball each, every word's bubbles risen and
+    // gone, up to the completion screen; screenshots PREFIX-question (the balls out) and PREFIX-complete.
+    static std::string playWordGame(const std::string& prefix);
+
+    // A node's rectangle (frame pixels from the top left) in a describe-scene file, by a name it carries.
+    struct Box {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int centreX() const { return left + width / 2; }
+        int centreY() const { return top + height / 2; }
+    };
+    static bool boxOf(const std::string& description, const std::string& name, Box& box);
+};
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// The colour of a pixel of a PNG (y from the top); black when the file or the pixel is not there.
+Rgb pixelOf(const std::string& png, int x, int y);
