@@ -7,6 +7,7 @@
 #include "Classes/app/UserDataManager.h"
 #include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
+#include "Classes/game/GameMole.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -137,9 +138,11 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindWord:
             scene = GameWord::create(index);
             break;
+        case kKindBalloon:
+            scene = GameMole::create(index);
+            break;
         case kKindArcade:
         case kKindBridge:
-        case kKindBalloon:
         case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,
