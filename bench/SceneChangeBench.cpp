@@ -81,12 +81,13 @@ public:
         return false;
     }
 
+    // At least one frame, since a fade handed to the director starts only at the next frame.
     void framesUntilTheFadeEnds() {
         for (int frame = 0; frame < kMostFrames; ++frame) {
+            this->frame();
             if (!dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene())) {
                 return;
             }
-            this->frame();
         }
     }
 
@@ -197,9 +198,11 @@ bool measureFadePeak(Stage& stage) {
     if (!game) {
         return false;
     }
+    // Handing the game over shows the loading indicator, which belongs to what the screens hold; the fade's
+    // first picture comes only at the next frame.
+    LocalUtil::replaceSceneByDefaultTransition(kFadeSeconds, game);
     const size_t bothBytes = textures.getTextureBytes();
     const size_t picture = static_cast<size_t>(kWidth) * kHeight * 4;
-    LocalUtil::replaceSceneByDefaultTransition(kFadeSeconds, game);
     stage.framesUntilTheFadeEnds();
     const size_t peak = textures.getPeakTextureBytes();
     const double mb = 1024.0 * 1024.0;
