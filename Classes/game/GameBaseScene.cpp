@@ -5,6 +5,7 @@
 
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/UserDataManager.h"
+#include "Classes/game/GameArcade.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -137,6 +138,8 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
             scene = GameWord::create(index);
             break;
         case kKindArcade:
+            scene = GameArcade::create(index);
+            break;
         case kKindBridge:
         case kKindBalloon:
         case kKindRoller:
