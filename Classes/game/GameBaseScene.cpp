@@ -8,6 +8,7 @@
 #include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameArcade.h"
+#include "Classes/game/GameMole.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -138,11 +139,13 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindWord:
             scene = GameWord::create(index);
             break;
+        case kKindBalloon:
+            scene = GameMole::create(index);
+            break;
         case kKindArcade:
             scene = GameArcade::create(index);
             break;
         case kKindBridge:
-        case kKindBalloon:
         case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,

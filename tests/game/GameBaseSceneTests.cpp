@@ -108,8 +108,7 @@ TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame
     EXPECT_EQ(arcade->getGameId(), (GameId{3, 2}));
     EXPECT_EQ(arcade->getOrigin(), "");
     // The other kinds are routed to their own classes, which are not part of this build yet.
-    const std::pair<int, const char*> others[] = {
-        {4, "GameBridge::create(2)"}, {5, "GameMole::create(2)"}, {6, "GameRoller::create(2)"}};
+    const std::pair<int, const char*> others[] = {{4, "GameBridge::create(2)"}, {6, "GameRoller::create(2)"}};
     for (const auto& [kind, call] : others) {
         EXPECT_EQ(GameBaseScene::create(kind, 2, "main"), nullptr) << kind;
         EXPECT_TRUE(logged(call)) << call;
