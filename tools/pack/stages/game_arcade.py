@@ -130,8 +130,8 @@ def sub(file: str, member: str, at=(0, 0), **properties) -> dict:
 
 
 def doc(root: dict, timelines: list[dict], auto: str | None = None) -> dict:
-    # The reader holds a length in single precision and refuses a keyframe even a hair past it, so lengths
-    # are whole sixteenths of a second, which single precision holds exactly.
+    # Lengths are whole sixteenths of a second, which the reader's single-precision lengths hold exactly, so
+    # a keyframe written at the end of a timeline lands exactly on it.
     for timeline in timelines:
         timeline["length"] = math.ceil(timeline["length"] * 16 - 1e-9) / 16
     d = {"version": 1, "root": root, "timelines": timelines}
