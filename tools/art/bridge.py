@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Draws the bridge game: writes its SVG pictures and layouts into assets/game/02/, and the landing burst that
-several games share into assets/game/01/.
+"""Draws the bridge game: writes its SVG pictures and layouts into assets/game/02/. (Its landing burst,
+game/01/effect_pang_mov.ccbi, is the one the arcade game's pack stage makes.)
 
 The play field is a sea between a grassy cliff on the left, where the character starts, and a treasure
 island on the right. Four dashed gaps of a rope bridge lie between them; each right box the child taps flies
@@ -19,7 +19,6 @@ into the next gap and the character jumps onto it. A parrot watches from the isl
   assets/game/02/particle.ccbi          confetti and stars over the treasure, started when shown
   assets/game/02/q_1..7.svg             the family in the bubble: a blank, then the family ("th" at the end of
                                         "mouth", 6) or the family, then a blank ("th" at the start of "thumb", 7)
-  assets/game/01/effect_pang_mov.ccbi   a landing burst: "Default Timeline"
 
 The positions the game moves things to (the gaps at y -65, the character at y 45, the island at (321, 139))
 are fixed by the game; the pictures here are drawn around them: a box's top and the character's feet meet at
@@ -38,7 +37,6 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 OUT = ASSETS / "game" / "02"
-SHARED = ASSETS / "game" / "01"
 
 FIELD_W, FIELD_H = 1400, 768
 CLIFF_TOP = 0  # the character's feet on the cliff and on every bridge box
@@ -422,20 +420,6 @@ def parrot_wing_picture():
     return svg(w, h, body, "The parrot's wing")
 
 
-def pang_picture():
-    s = 160
-    body = (f'<path d="{star_path(80, 80, 76, 40, 8)}" fill="#fff59d" stroke="#ffb300" stroke-width="5" '
-            f'stroke-linejoin="round"/>'
-            f'<path d="{star_path(80, 80, 44, 24, 8, math.pi / 8)}" fill="#ffffff"/>')
-    return svg(s, s, body, "A bright burst where something lands or is hit")
-
-
-def puff_picture():
-    body = ('<g fill="#ffffff" stroke="#e0e0e0" stroke-width="3"><circle cx="24" cy="30" r="16"/>'
-            '<circle cx="42" cy="22" r="18"/><circle cx="58" cy="32" r="14"/></g>')
-    return svg(80, 52, body, "A little puff of dust")
-
-
 # --- layouts -------------------------------------------------------------------------------------------------
 
 def kf(time, value, easing=None):
@@ -760,27 +744,6 @@ def particles():
                    "Default Timeline"))
 
 
-def pang():
-    burst = sprite("game/01/effect_pang.png", (0, 0), scale=0.2, opacity=0)
-    burst["animations"] = {"Default Timeline": {
-        "scale": [kf(0, 0.2, "out"), kf(0.2, 1.0), kf(0.5, 1.2)],
-        "opacity": [kf(0, 255), kf(0.25, 255), kf(0.5, 0)],
-        "rotation": [kf(0, 0), kf(0.5, 30)]}}
-    parts = [burst]
-    for i in range(6):
-        a = math.radians(i * 60 + 30)
-        far = [round(110 * math.cos(a), 1), round(70 * math.sin(a), 1)]
-        puff = sprite("game/01/effect_pang_puff.png", (0, 0), scale=0.4, opacity=0)
-        puff["animations"] = {"Default Timeline": {
-            "position": [kf(0, [0, 0], "out"), kf(0.5, far)],
-            "scale": [kf(0, 0.4, "out"), kf(0.5, 1.0)],
-            "opacity": [kf(0, 230), kf(0.3, 200), kf(0.55, 0)]}}
-        parts.append(puff)
-    write(SHARED / "effect_pang_mov.ccbi", "A bright burst with puffs, where something lands or is hit",
-          document({"class": "Node", "children": parts}, [{"name": "Default Timeline", "length": 0.6}],
-                   "Default Timeline"))
-
-
 def main():
     write_svg(OUT / "bg.svg", background())
     for slot in BOX_PAINT:
@@ -805,8 +768,6 @@ def main():
     write_svg(OUT / "coin.svg", coin_picture())
     write_svg(OUT / "parrot_body.svg", parrot_body_picture())
     write_svg(OUT / "parrot_wing.svg", parrot_wing_picture())
-    write_svg(SHARED / "effect_pang.svg", pang_picture())
-    write_svg(SHARED / "effect_pang_puff.svg", puff_picture())
     play_field()
     character()
     question()
@@ -817,7 +778,6 @@ def main():
     sea(0)
     sea(1)
     particles()
-    pang()
 
 
 if __name__ == "__main__":
