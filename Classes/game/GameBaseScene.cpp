@@ -5,6 +5,7 @@
 
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/UserDataManager.h"
+#include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -136,10 +137,12 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindWord:
             scene = GameWord::create(index);
             break;
+        case kKindRoller:
+            scene = GameRoller::create(index);
+            break;
         case kKindArcade:
         case kKindBridge:
         case kKindBalloon:
-        case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,
                           "%s::create(%d): this game is not part of the build", sceneClassOfKind(kind),
