@@ -36,6 +36,10 @@ void logMessage(LogPriority priority, const std::string& tag, const std::string&
         currentSink()(priority, tag, message);
         return;
     }
+    logToStandardError(priority, tag, message);
+}
+
+void logToStandardError(LogPriority priority, const std::string& tag, const std::string& message) {
     std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag.c_str(), message.c_str());
 }
 

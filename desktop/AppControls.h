@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/inspect/EngineInspector.h"
+
 // What a user, or a script playing one, can do to the running app. The launcher delivers each of these
 // on the engine thread between two frames, as a device's GL surface view does.
 class AppControls {
@@ -28,4 +30,21 @@ public:
     virtual bool answerHost(const std::string& kind, const std::vector<std::string>& values) = 0;
     // Every host call so far; nothing when the installed services do not record.
     virtual std::optional<std::vector<std::string>> hostCalls() = 0;
+
+    // The frame in pixels, where touches are reported.
+    virtual int frameWidth() const = 0;
+    virtual int frameHeight() const = 0;
+    // What is on screen, for the steps that act by name (the engine's inspector). The running scene's
+    // class first, then the classes of the popups shown on it, the topmost last; empty before the first
+    // scene.
+    virtual std::vector<std::string> shownSceneClasses() = 0;
+    // Where the visible node carrying `name` is on screen (the topmost popup looked at first); false when
+    // no such node is shown.
+    virtual bool findNode(const std::string& name, glanport::FrameRect& rect) = 0;
+    // The sound files started since the last call, oldest first.
+    virtual std::vector<std::string> takeStartedSounds() = 0;
+    // The files the library could not find since the run started, each once, in the order it asked.
+    virtual std::vector<std::string> missingFiles() = 0;
+    // Saves the running scene's tree as `name`.txt beside the screenshots.
+    virtual bool saveSceneDescription(const std::string& name, std::string& error) = 0;
 };

@@ -26,6 +26,7 @@
 #include "desktop/SdlInput.h"
 #include "desktop/media/LauncherMedia.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/inspect/EngineInspector.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FileUtils.h"
@@ -44,6 +45,9 @@ constexpr const char* kHostCallsFile = "host-calls.txt";
 // keeps both where they are).
 constexpr const char* kContentDir = "content";
 constexpr const char* kContentCatalogue = "list_config.json";
+// What the library's file lookup logs for a file that is in none of its places.
+constexpr const char* kMissingFileLine = "cannot find file '";
+constexpr size_t kMissingFilesKept = 1000;
 
 volatile sig_atomic_t g_interrupted = 0;
 
@@ -128,7 +132,32 @@ FingerLists listsOf(const std::map<int, std::pair<float, float>>& fingers) {
 
 Launcher::Launcher(LaunchOptions options) : _options(std::move(options)) {}
 
-Launcher::~Launcher() = default;
+Launcher::~Launcher() {
+    glanport::setLogSink(nullptr);
+}
+
+void Launcher::watchForMissingFiles() {
+    glanport::setLogSink([this](LogPriority priority, const std::string& tag, const std::string& message) {
+        noteLogLine(message);
+        glanport::logToStandardError(priority, tag, message);
+    });
+}
+
+void Launcher::noteLogLine(const std::string& message) {
+    const size_t start = message.find(kMissingFileLine);
+    if (start == std::string::npos) {
+        return;
+    }
+    const size_t nameStart = start + std::char_traits<char>::length(kMissingFileLine);
+    const size_t nameEnd = message.rfind('\'');
+    const std::string name = nameEnd != std::string::npos && nameEnd >= nameStart
+                                 ? message.substr(nameStart, nameEnd - nameStart)
+                                 : "";
+    std::lock_guard<std::mutex> lock(_missingMutex);
+    if (_missingSeen.size() < kMissingFilesKept && _missingSeen.insert(name).second) {
+        _missingFiles.push_back(name);
+    }
+}
 
 glanport::GLContextProvider& Launcher::surface() const {
     if (_headless) {
@@ -143,6 +172,7 @@ std::string Launcher::outputPath(const std::string& fileName) const {
 
 int Launcher::run() {
     catchInterrupts();
+    watchForMissingFiles();
     if (const int code = prepareInputs(); code != kSuccess) {
         return code;
     }
@@ -415,6 +445,10 @@ int Launcher::runFrames() {
     }
     glanport::log(LogPriority::Info, kTag, "frames drawn: %d; director frames: %u", frame,
                   glanport::Director::getInstance()->getTotalFrames());
+    if (const size_t missing = missingFiles().size(); missing > 0) {
+        glanport::log(LogPriority::Warn, kTag, "%zu file%s not found during the run", missing,
+                      missing == 1 ? " was" : "s were");
+    }
     return kSuccess;
 }
 
@@ -596,4 +630,43 @@ bool Launcher::answerHost(const std::string& kind, const std::vector<std::string
 
 std::optional<std::vector<std::string>> Launcher::hostCalls() {
     return _host->calls();
+}
+
+// --- what is on screen ------------------------------------------------------------------------------
+
+std::vector<std::string> Launcher::shownSceneClasses() {
+    std::vector<std::string> classes;
+    if (!glanport::EngineInspector::runningScene()) {
+        return classes;
+    }
+    classes.push_back(glanport::EngineInspector::runningSceneClass());
+    for (glanport::Scene* popup : glanport::EngineInspector::shownPopups()) {
+        classes.push_back(glanport::EngineInspector::classNameOf(popup));
+    }
+    return classes;
+}
+
+bool Launcher::findNode(const std::string& name, glanport::FrameRect& rect) {
+    return glanport::EngineInspector::frameRectOf(glanport::EngineInspector::findNode(name), rect);
+}
+
+std::vector<std::string> Launcher::takeStartedSounds() {
+    return glanport::EngineInspector::takeStartedSounds();
+}
+
+std::vector<std::string> Launcher::missingFiles() {
+    std::lock_guard<std::mutex> lock(_missingMutex);
+    return _missingFiles;
+}
+
+bool Launcher::saveSceneDescription(const std::string& name, std::string& error) {
+    const std::string path = outputPath(name + ".txt");
+    std::ofstream out(path, std::ios::trunc);
+    out << glanport::EngineInspector::describeRunningScene();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    glanport::log(LogPriority::Info, kTag, "scene description %s", path.c_str());
+    return true;
 }

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ public:
     bool saveScreenshot(const std::string& name, std::string& error) override;
     bool answerHost(const std::string& kind, const std::vector<std::string>& values) override;
     std::optional<std::vector<std::string>> hostCalls() override;
+    int frameWidth() const override { return _options.device.width; }
+    int frameHeight() const override { return _options.device.height; }
+    std::vector<std::string> shownSceneClasses() override;
+    bool findNode(const std::string& name, glanport::FrameRect& rect) override;
+    std::vector<std::string> takeStartedSounds() override;
+    std::vector<std::string> missingFiles() override;
+    bool saveSceneDescription(const std::string& name, std::string& error) override;
 
 private:
     int prepareInputs();
@@ -62,6 +71,9 @@ private:
     void drawMediaWithoutRenderer();
     int finish(int code);
     void writeHostCalls();
+    // Watches the library's log for files it cannot find, passing every line on to standard error.
+    void watchForMissingFiles();
+    void noteLogLine(const std::string& message);
     glanport::GLContextProvider& surface() const;
     std::string outputPath(const std::string& fileName) const;
 
@@ -92,4 +104,9 @@ private:
     bool _appEnded = false;
     bool _quitRequested = false;
     bool _failed = false;
+
+    // The log may be written from the host's and the player's threads too.
+    std::mutex _missingMutex;
+    std::vector<std::string> _missingFiles;
+    std::set<std::string> _missingSeen;
 };

@@ -91,6 +91,12 @@ bool isPlainName(const std::string& name) {
     });
 }
 
+// A node's string tag or member name, or a class name: one word of printable characters.
+bool isNodeName(const std::string& name) {
+    return !name.empty() && name.size() <= kMaxNameLength &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 127 && c != '"'; });
+}
+
 bool isHostMethod(const std::string& name) {
     const size_t dot = name.find('.');
     return dot != std::string::npos && dot > 0 && dot + 1 < name.size() &&
@@ -137,10 +143,10 @@ bool ScriptParser::parse(const std::string& text, std::vector<ScriptStep>& steps
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
-        if (!words.empty() && words[0] == "screenshot") {
-            const std::string& name = parsed.back().name;
+        if (!words.empty() && (words[0] == "screenshot" || words[0] == "describe-scene")) {
+            const std::string name = parsed.back().name + (words[0] == "screenshot" ? ".png" : ".txt");
             if (auto earlier = screenshotLines.find(name); earlier != screenshotLines.end()) {
-                error = "line " + std::to_string(number) + ": screenshot \"" + name +
+                error = "line " + std::to_string(number) + ": " + words[0] + " \"" + parsed.back().name +
                         "\" is already taken on line " + std::to_string(earlier->second);
                 return false;
             }
@@ -212,6 +218,34 @@ bool ScriptParser::parseLine(const std::vector<std::string>& words, int line, st
     }
     if (verb == "forget-calls") {
         return noArguments(ScriptStep::Kind::ForgetCalls);
+    }
+    if (verb == "tap-node") {
+        return parseTapNode(words, line, why);
+    }
+    if (verb == "drag-node") {
+        return parseDragNode(words, line, why);
+    }
+    if (verb == "wait-scene") {
+        return parseWaitFor(ScriptStep::Kind::WaitScene, words, line, why);
+    }
+    if (verb == "wait-node") {
+        return parseWaitFor(ScriptStep::Kind::WaitNode, words, line, why);
+    }
+    if (verb == "expect-sound") {
+        return parseExpectSound(words, line, why);
+    }
+    if (verb == "expect-no-missing-files") {
+        return noArguments(ScriptStep::Kind::ExpectNoMissingFiles);
+    }
+    if (verb == "describe-scene") {
+        if (words.size() != 2 || !isPlainName(words[1])) {
+            why =
+                "describe-scene takes one plain file name (letters, digits, '_', '-', '.'; not starting with "
+                "'.')";
+            return false;
+        }
+        add(ScriptStep{ScriptStep::Kind::DescribeScene, line, 0, 0, 0, 0, 0, words[1], {}});
+        return true;
     }
     why = "unknown step \"" + verb + "\"";
     return false;
@@ -301,12 +335,19 @@ bool ScriptParser::parseTap(const std::vector<std::string>& words, int line, std
     if (!parseTouch(ScriptStep::Kind::Press, words, line, why)) {
         return false;
     }
-    ScriptStep press = _steps->back();
-    add(ScriptStep{ScriptStep::Kind::NextFrames, line, 1, 0, 0, 0, 0, "", {}});
-    press.kind = ScriptStep::Kind::Release;
-    add(press);
+    const ScriptStep press = _steps->back();
+    _steps->pop_back();
+    for (ScriptStep& step : tapSteps(press.x, press.y, press.touchId, line)) {
+        add(std::move(step));
+    }
     _fingersDown.erase(std::find(_fingersDown.begin(), _fingersDown.end(), press.touchId));
     return true;
+}
+
+std::vector<ScriptStep> ScriptParser::tapSteps(float x, float y, int touchId, int line) {
+    return {ScriptStep{ScriptStep::Kind::Press, line, 0, 0, touchId, x, y, "", {}},
+            ScriptStep{ScriptStep::Kind::NextFrames, line, 1, 0, 0, 0, 0, "", {}},
+            ScriptStep{ScriptStep::Kind::Release, line, 0, 0, touchId, x, y, "", {}}};
 }
 
 bool ScriptParser::parseDrag(const std::vector<std::string>& words, int line, std::string& why) {
@@ -335,15 +376,28 @@ bool ScriptParser::parseDrag(const std::vector<std::string>& words, int line, st
         why = "drag uses finger 0, which is already down";
         return false;
     }
+    for (ScriptStep& step : dragSteps(path, frames, line)) {
+        add(std::move(step));
+    }
+    return true;
+}
+
+std::vector<ScriptStep> ScriptParser::dragSteps(const std::vector<std::pair<float, float>>& path, int frames,
+                                                int line) {
+    std::vector<ScriptStep> steps;
+    if (path.empty() || frames < 1) {
+        return steps;
+    }
     std::vector<double> lengths{0};
     for (size_t i = 1; i < path.size(); ++i) {
         lengths.push_back(lengths.back() +
                           std::hypot(path[i].first - path[i - 1].first, path[i].second - path[i - 1].second));
     }
-    add(ScriptStep{ScriptStep::Kind::Press, line, 0, 0, 0, path[0].first, path[0].second, "", {}});
+    steps.push_back(
+        ScriptStep{ScriptStep::Kind::Press, line, 0, 0, 0, path[0].first, path[0].second, "", {}});
     // The finger moves at an even speed along the whole path, one move per frame.
     size_t segment = 1;
-    for (int frame = 1; frame <= frames; ++frame) {
+    for (int frame = 1; frame <= frames && path.size() > 1; ++frame) {
         const double distance = lengths.back() * frame / frames;
         while (segment + 1 < path.size() && lengths[segment] < distance) {
             ++segment;
@@ -354,10 +408,92 @@ bool ScriptParser::parseDrag(const std::vector<std::string>& words, int line, st
             static_cast<float>(path[segment - 1].first + (path[segment].first - path[segment - 1].first) * t);
         const float y = static_cast<float>(path[segment - 1].second +
                                            (path[segment].second - path[segment - 1].second) * t);
-        add(ScriptStep{ScriptStep::Kind::NextFrames, line, 1, 0, 0, 0, 0, "", {}});
-        add(ScriptStep{ScriptStep::Kind::Move, line, 0, 0, 0, x, y, "", {}});
+        steps.push_back(ScriptStep{ScriptStep::Kind::NextFrames, line, 1, 0, 0, 0, 0, "", {}});
+        steps.push_back(ScriptStep{ScriptStep::Kind::Move, line, 0, 0, 0, x, y, "", {}});
     }
-    add(ScriptStep{ScriptStep::Kind::Release, line, 0, 0, 0, path.back().first, path.back().second, "", {}});
+    steps.push_back(
+        ScriptStep{ScriptStep::Kind::Release, line, 0, 0, 0, path.back().first, path.back().second, "", {}});
+    return steps;
+}
+
+bool ScriptParser::parseTapNode(const std::vector<std::string>& words, int line, std::string& why) {
+    ScriptStep step{ScriptStep::Kind::TapNode, line, 0, 0, 0, 0, 0, words.size() > 1 ? words[1] : "", {}};
+    if (words.size() < 2 || words.size() > 3 || !isNodeName(step.name)) {
+        why = "tap-node takes a node name (a string tag or member name) and an optional finger id";
+        return false;
+    }
+    if (words.size() == 3 && !parseCount(words[2], 0, step.touchId)) {
+        why = "\"" + words[2] + "\" is not a finger id";
+        return false;
+    }
+    if (std::find(_fingersDown.begin(), _fingersDown.end(), step.touchId) != _fingersDown.end()) {
+        why = "finger " + std::to_string(step.touchId) + " is already down";
+        return false;
+    }
+    add(step);
+    return true;
+}
+
+bool ScriptParser::parseDragNode(const std::vector<std::string>& words, int line, std::string& why) {
+    ScriptStep step{ScriptStep::Kind::DragNode, line, kDefaultDragFrames, 0, 0, 0, 0, "", {}};
+    const bool framesGiven = words.size() == 5 && words[3] == "frames";
+    if ((words.size() != 3 && !framesGiven) || !isNodeName(words[1]) || !isNodeName(words[2])) {
+        why =
+            "drag-node takes a node name, where to (a point or another node's name) and an optional "
+            "\"frames N\"";
+        return false;
+    }
+    if (framesGiven && !parseCount(words[4], 1, step.count)) {
+        why = "drag-node ends with an optional \"frames N\" (N at least 1)";
+        return false;
+    }
+    if (std::find(_fingersDown.begin(), _fingersDown.end(), 0) != _fingersDown.end()) {
+        why = "drag-node uses finger 0, which is already down";
+        return false;
+    }
+    step.name = words[1];
+    // A word with a comma is a point (and must be one of the frame); anything else names the target node.
+    if (words[2].find(',') != std::string::npos) {
+        if (!parsePoint(words[2], step.x, step.y, why)) {
+            return false;
+        }
+    } else {
+        step.args.push_back(words[2]);
+    }
+    add(step);
+    return true;
+}
+
+bool ScriptParser::parseWaitFor(ScriptStep::Kind kind, const std::vector<std::string>& words, int line,
+                                std::string& why) {
+    ScriptStep step{kind, line, 0, kDefaultWaitTimeout, 0, 0, 0, words.size() > 1 ? words[1] : "", {}};
+    double seconds = 0;
+    const bool timeoutValid = words.size() == 3 && words[2].size() > 1 && words[2].back() == 's' &&
+                              parseDecimal(words[2].substr(0, words[2].size() - 1), seconds) && seconds > 0 &&
+                              seconds <= kMaxSeconds;
+    if (words.size() < 2 || words.size() > 3 || !isNodeName(step.name) ||
+        (words.size() == 3 && !timeoutValid)) {
+        why = words[0] +
+              (kind == ScriptStep::Kind::WaitScene ? " takes a class name" : " takes a node name") +
+              " and an optional timeout in seconds (20s; 10s when not given)";
+        return false;
+    }
+    if (words.size() == 3) {
+        step.seconds = seconds;
+    }
+    add(step);
+    return true;
+}
+
+bool ScriptParser::parseExpectSound(const std::vector<std::string>& words, int line, std::string& why) {
+    const std::string path = words.size() == 2 && isQuoted(words[1]) ? unquote(words[1])
+                             : words.size() == 2                     ? words[1]
+                                                                     : "";
+    if (path.empty() || path.size() > 4 * kMaxNameLength) {
+        why = "expect-sound takes the sound's path as the app names it (sound/btn.mp3)";
+        return false;
+    }
+    add(ScriptStep{ScriptStep::Kind::ExpectSound, line, 0, 0, 0, 0, 0, path, {}});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/ScriptStep.h"
@@ -19,6 +20,15 @@ public:
     static bool usesHostCallLog(const std::vector<ScriptStep>& steps, int& firstLine);
     static bool takesScreenshots(const std::vector<ScriptStep>& steps);
 
+    // Finger 0 down at the first point, then along the path at an even speed, one move per frame for
+    // `frames` frames, and up at the last point; also what drag-node becomes once its ends are known.
+    static std::vector<ScriptStep> dragSteps(const std::vector<std::pair<float, float>>& path, int frames,
+                                             int line);
+    // A finger down at the point, one frame, up at the same point.
+    static std::vector<ScriptStep> tapSteps(float x, float y, int touchId, int line);
+
+    static constexpr double kDefaultWaitTimeout = 10.0;
+
 private:
     bool parseLine(const std::vector<std::string>& words, int line, std::string& why);
     bool parseTouch(ScriptStep::Kind kind, const std::vector<std::string>& words, int line, std::string& why);
@@ -30,6 +40,11 @@ private:
                      std::string& why);
     bool parsePoint(const std::string& word, float& x, float& y, std::string& why) const;
     bool parseLifecycle(ScriptStep::Kind kind, int line, std::string& why);
+    bool parseTapNode(const std::vector<std::string>& words, int line, std::string& why);
+    bool parseDragNode(const std::vector<std::string>& words, int line, std::string& why);
+    bool parseWaitFor(ScriptStep::Kind kind, const std::vector<std::string>& words, int line,
+                      std::string& why);
+    bool parseExpectSound(const std::vector<std::string>& words, int line, std::string& why);
 
     void add(ScriptStep step) { _steps->push_back(std::move(step)); }
 

@@ -1,6 +1,10 @@
 #include "desktop/ScriptRunner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "desktop/ScriptParser.h"
 
 namespace {
 
@@ -23,12 +27,51 @@ bool matches(const ScriptStep& step, const std::string& call) {
     return call == describeCall(step);
 }
 
+std::string withoutSoundExtension(const std::string& path) {
+    for (const char* extension : {".mp3", ".ogg", ".wav"}) {
+        const size_t length = std::char_traits<char>::length(extension);
+        if (path.size() > length && path.compare(path.size() - length, length, extension) == 0) {
+            return path.substr(0, path.size() - length);
+        }
+    }
+    return path;
+}
+
+// The app names a sound by its path in the pack ("sound/btn.mp3"); what starts is the file found for it (the
+// pack's ".ogg" of the same name, under the resource root).
+bool soundMatches(const std::string& file, const std::string& named) {
+    const std::string fileStem = withoutSoundExtension(file);
+    const std::string namedStem = withoutSoundExtension(named);
+    if (fileStem == namedStem) {
+        return true;
+    }
+    return fileStem.size() > namedStem.size() &&
+           fileStem.compare(fileStem.size() - namedStem.size(), namedStem.size(), namedStem) == 0 &&
+           fileStem[fileStem.size() - namedStem.size() - 1] == '/';
+}
+
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g s", seconds);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& words, const std::string& separator) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : separator) + word;
+    }
+    return text;
+}
+
 }  // namespace
 
 bool ScriptRunner::beforeFrame(double frameTime) {
     if (failed()) {
         return false;
     }
+    // Every frame, so the engine's short list of started sounds never overflows between two checks.
+    collectStartedSounds();
     if (_framesToPass > 0) {
         --_framesToPass;
         return true;
@@ -39,8 +82,21 @@ bool ScriptRunner::beforeFrame(double frameTime) {
         }
         _waitingForTime = false;
     }
+    if (_waitingForShow) {
+        if (!isShown(_showStep)) {
+            if (frameTime + kTimeTolerance < _showDeadline) {
+                return true;
+            }
+            const bool scene = _showStep.kind == ScriptStep::Kind::WaitScene;
+            return fail(_showStep.line, std::string(scene ? "no scene or popup of class \"" : "no node \"") +
+                                            _showStep.name + "\" showed within " +
+                                            secondsText(_showStep.seconds) + "; " + whatIsShown());
+        }
+        _waitingForShow = false;
+    }
     while (_next < _steps.size() && !failed() && _app.isRunning()) {
-        const ScriptStep& step = _steps[_next++];
+        // A copy: a step by name inserts the steps it resolved to, which moves the others.
+        const ScriptStep step = _steps[_next++];
         if (!deliver(step, frameTime)) {
             break;
         }
@@ -95,8 +151,149 @@ bool ScriptRunner::deliver(const ScriptStep& step, double frameTime) {
             _firstCall = calls ? calls->size() : 0;
             return true;
         }
+        case Kind::TapNode:
+            return tapNode(step);
+        case Kind::DragNode:
+            return dragNode(step);
+        case Kind::WaitScene:
+        case Kind::WaitNode:
+            return startWaitingToShow(step, frameTime);
+        case Kind::ExpectSound:
+            return checkSound(step);
+        case Kind::ExpectNoMissingFiles:
+            return checkNoMissingFiles(step);
+        case Kind::DescribeScene: {
+            std::string why;
+            return _app.saveSceneDescription(step.name, why) || fail(step.line, why);
+        }
     }
     return true;
+}
+
+void ScriptRunner::expandInto(std::vector<ScriptStep> steps) {
+    _steps.insert(_steps.begin() + static_cast<std::ptrdiff_t>(_next), std::make_move_iterator(steps.begin()),
+                  std::make_move_iterator(steps.end()));
+}
+
+std::string ScriptRunner::whatIsShown() {
+    const std::vector<std::string> classes = _app.shownSceneClasses();
+    if (classes.empty()) {
+        return "no scene is shown";
+    }
+    std::string text = "the scene is " + classes[0];
+    if (classes.size() > 1) {
+        text +=
+            " with " + joined(std::vector<std::string>(classes.begin() + 1, classes.end()), ", ") + " on it";
+    }
+    return text;
+}
+
+bool ScriptRunner::touchPointOf(const ScriptStep& step, const std::string& name, float& x, float& y) {
+    glanport::FrameRect rect;
+    if (!_app.findNode(name, rect)) {
+        return fail(step.line, "no visible node carries the name \"" + name + "\"; " + whatIsShown());
+    }
+    const glanport::Vec2 centre = rect.centre();
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || centre.x < 0 || centre.y < 0 ||
+        centre.x >= _app.frameWidth() || centre.y >= _app.frameHeight()) {
+        return fail(step.line, "the node \"" + name + "\" is off the frame (its centre is at " +
+                                   std::to_string(static_cast<int>(centre.x)) + "," +
+                                   std::to_string(static_cast<int>(centre.y)) + ")");
+    }
+    x = centre.x;
+    y = centre.y;
+    return true;
+}
+
+bool ScriptRunner::tapNode(const ScriptStep& step) {
+    float x = 0;
+    float y = 0;
+    if (!touchPointOf(step, step.name, x, y)) {
+        return false;
+    }
+    expandInto(ScriptParser::tapSteps(x, y, step.touchId, step.line));
+    return true;
+}
+
+bool ScriptRunner::dragNode(const ScriptStep& step) {
+    float fromX = 0;
+    float fromY = 0;
+    float toX = step.x;
+    float toY = step.y;
+    if (!touchPointOf(step, step.name, fromX, fromY) ||
+        (!step.args.empty() && !touchPointOf(step, step.args[0], toX, toY))) {
+        return false;
+    }
+    expandInto(ScriptParser::dragSteps({{fromX, fromY}, {toX, toY}}, step.count, step.line));
+    return true;
+}
+
+bool ScriptRunner::isShown(const ScriptStep& step) {
+    if (step.kind == ScriptStep::Kind::WaitNode) {
+        glanport::FrameRect rect;
+        return _app.findNode(step.name, rect);
+    }
+    const std::vector<std::string> classes = _app.shownSceneClasses();
+    return std::any_of(classes.begin(), classes.end(), [&](const std::string& shown) {
+        return glanport::EngineInspector::isClassNamed(shown, step.name);
+    });
+}
+
+bool ScriptRunner::startWaitingToShow(const ScriptStep& step, double frameTime) {
+    if (isShown(step)) {
+        return true;
+    }
+    _waitingForShow = true;
+    _showStep = step;
+    _showDeadline = frameTime + step.seconds;
+    return false;
+}
+
+void ScriptRunner::collectStartedSounds() {
+    for (std::string& sound : _app.takeStartedSounds()) {
+        _startedSounds.push_back(std::move(sound));
+    }
+    if (_startedSounds.size() > kSoundsKept) {
+        _startedSounds.erase(
+            _startedSounds.begin(),
+            _startedSounds.begin() + static_cast<std::ptrdiff_t>(_startedSounds.size() - kSoundsKept));
+    }
+}
+
+// Each check uses up the sound it found and the ones before it, so successive checks also check the order.
+bool ScriptRunner::checkSound(const ScriptStep& step) {
+    collectStartedSounds();
+    const auto found = std::find_if(_startedSounds.begin(), _startedSounds.end(),
+                                    [&](const std::string& file) { return soundMatches(file, step.name); });
+    if (found != _startedSounds.end()) {
+        _startedSounds.erase(_startedSounds.begin(), found + 1);
+        return true;
+    }
+    std::string why =
+        "expected the sound " + step.name + " to have started since the last check; started were:";
+    for (const std::string& file : _startedSounds) {
+        why += "\n  " + file;
+    }
+    if (_startedSounds.empty()) {
+        why += " none";
+    }
+    return fail(step.line, why);
+}
+
+bool ScriptRunner::checkNoMissingFiles(const ScriptStep& step) {
+    const std::vector<std::string> missing = _app.missingFiles();
+    if (missing.empty()) {
+        return true;
+    }
+    std::string why =
+        std::to_string(missing.size()) + " file" + (missing.size() == 1 ? " was" : "s were") + " not found:";
+    for (size_t i = 0; i < missing.size() && i < kMissingFilesNamed; ++i) {
+        why += "\n  " + missing[i];
+    }
+    if (missing.size() > kMissingFilesNamed) {
+        why += "\n  ...";
+    }
+    return fail(step.line, why);
 }
 
 bool ScriptRunner::checkCalls(const ScriptStep& step) {

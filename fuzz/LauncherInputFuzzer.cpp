@@ -35,6 +35,13 @@ void checkScript(const std::string& text) {
             FUZZ_CHECK(step.x >= 0 && step.x < kWidth && step.y >= 0 && step.y < kHeight);
         }
         FUZZ_CHECK(step.count >= 0 && step.seconds >= 0);
+        if (step.kind == ScriptStep::Kind::DragNode && step.args.empty()) {
+            FUZZ_CHECK(step.x >= 0 && step.x < kWidth && step.y >= 0 && step.y < kHeight);
+        }
+        if (step.kind == ScriptStep::Kind::TapNode || step.kind == ScriptStep::Kind::WaitScene ||
+            step.kind == ScriptStep::Kind::WaitNode || step.kind == ScriptStep::Kind::ExpectSound) {
+            FUZZ_CHECK(!step.name.empty());
+        }
     }
 }
 

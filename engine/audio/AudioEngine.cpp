@@ -79,7 +79,9 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     const std::string file = resolve(path);
     if (!_backend->playBackgroundMusic(file, loop, reason)) {
         reportFailure("play music", file, reason);
+        return;
     }
+    noteStarted(file);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -140,7 +142,21 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
         return 0;
     }
     _lastEffectId = id;
+    noteStarted(file);
     return id;
+}
+
+void AudioEngine::noteStarted(const std::string& file) {
+    if (_startedSounds.size() == kStartedSoundsKept) {
+        _startedSounds.pop_front();
+    }
+    _startedSounds.push_back(file);
+}
+
+std::vector<std::string> AudioEngine::takeStartedSounds() {
+    std::vector<std::string> started(_startedSounds.begin(), _startedSounds.end());
+    _startedSounds.clear();
+    return started;
 }
 
 void AudioEngine::stopEffect(unsigned id) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/EffectPreloader.h"
@@ -59,16 +61,23 @@ public:
     // Called once per frame by the loop; delivers finished background loads and returns how many.
     size_t drainCompletions();
 
+    // The music and effects started since the last call, oldest first, as the files the backend opened;
+    // only the latest kStartedSoundsKept are kept between calls.
+    static constexpr size_t kStartedSoundsKept = 512;
+    std::vector<std::string> takeStartedSounds();
+
 private:
     std::string resolve(const std::string& path) const;
     bool acceptVolume(float volume, const char* operation) const;
     void applyVolumes();
+    void noteStarted(const std::string& file);
 
     std::shared_ptr<AudioBackend> _backend;
     std::function<std::string(const std::string&)> _pathResolver;
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     unsigned _lastEffectId = 0;
+    std::deque<std::string> _startedSounds;
     // Declared last so that its thread is joined before the backend and resolver go away.
     EffectPreloader _preloader;
 };

@@ -3,9 +3,30 @@
 #include "base/Log.h"
 #include "engine/base/AutoreleasePool.h"
 
+#include <atomic>
+
 namespace glanport {
 
-Ref::~Ref() = default;
+namespace {
+
+std::atomic<long>& liveCount() {
+    static std::atomic<long> count{0};
+    return count;
+}
+
+}  // namespace
+
+Ref::Ref() {
+    liveCount().fetch_add(1, std::memory_order_relaxed);
+}
+
+Ref::~Ref() {
+    liveCount().fetch_sub(1, std::memory_order_relaxed);
+}
+
+long Ref::getLiveCount() {
+    return liveCount().load(std::memory_order_relaxed);
+}
 
 void Ref::retain() {
     ++_referenceCount;

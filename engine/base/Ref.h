@@ -18,8 +18,12 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount; }
 
+    // Objects constructed and not yet destroyed, on every thread: a leak shows as a count that does not
+    // come back to where it was once the same screen is shown again.
+    static long getLiveCount();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned int _referenceCount = 1;

@@ -111,7 +111,6 @@ TEST_F(LocalUtilTests, PopupStackRestoresOnlyWhatWasOnAndTakesEveryTouch) {
     EXPECT_FALSE(button->isTouchEnabled());
     EXPECT_TRUE(scene->isTouchEnabled());  // the host itself stays on
     Node* layer = content->getParent()->getParent();
-    EXPECT_TRUE(layer->hasTagStr(ZelkScene::kTagTouchable));
     EXPECT_EQ(layer->getZOrder(), LocalUtil::kPopupZOrder);
     EXPECT_EQ(content->getParent()->getPosition(), glanport::Vec2(512, 384));
     EXPECT_EQ(content->getPosition(), glanport::Vec2::zero());
@@ -128,6 +127,32 @@ TEST_F(LocalUtilTests, PopupStackRestoresOnlyWhatWasOnAndTakesEveryTouch) {
     EXPECT_TRUE(button->isTouchEnabled());
     EXPECT_FALSE(alreadyOff->isTouchEnabled());
     EXPECT_FALSE(LocalUtil::hidePopup());
+}
+
+// The scene's own touch targets lie under the popup's dim layer: a finger anywhere off the popup reaches none
+// of them until the popup has gone.
+TEST_F(LocalUtilTests, ATouchBehindAPopupReachesNothingUnderIt) {
+    Node* behind = box("behind", 0, 0, kFrameWidth, kFrameHeight);
+    behind->addTagStr(ZelkScene::kTagTouchable);
+    scene->addChild(behind);
+    Node* content = Node::create();
+    content->setContentSize(glanport::Size(100, 100));
+    LocalUtil::showPopup(content, false);
+    step(30);
+
+    tap(0, 100, 100);
+    tap(1, 900, 700);
+    for (const std::string& event : scene->events) {
+        EXPECT_EQ(event.find("behind"), std::string::npos) << event;
+    }
+
+    ASSERT_TRUE(LocalUtil::hidePopup());
+    step();
+    scene->events.clear();
+    tap(0, 100, 100);
+    const auto reached = [](const std::string& event) { return event.find("behind") != std::string::npos; };
+    EXPECT_TRUE(std::any_of(scene->events.begin(), scene->events.end(), reached))
+        << ::testing::PrintToString(scene->events);
 }
 
 TEST_F(LocalUtilTests, EntriesOfAGoneSceneAreDiscardedWithoutRestoring) {
@@ -182,12 +207,29 @@ TEST(LocalUtilToast, BothFormsSendTheToastMessageToTheHost) {
                         {"toast", "saved"}, {"toast", "again"}, {"toast", ""}}));
 }
 
-TEST(LocalUtilHelpers, ShuffleKeepsTheValues) {
-    int values[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    LocalUtil::shuffle(values, 8);
-    std::sort(std::begin(values), std::end(values));
-    EXPECT_EQ(std::vector<int>(std::begin(values), std::end(values)),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+// Many shuffles of the same values keep them all, and put every value at every place at least once: a
+// shuffle that leaves the order alone, or never moves one end, fails here (the odds of a fair shuffle missing
+// a place in 400 draws are below 1e-20).
+TEST(LocalUtilHelpers, ShuffleKeepsTheValuesAndMovesEachEverywhere) {
+    constexpr int kCount = 8;
+    bool seen[kCount][kCount] = {};
+    for (int draw = 0; draw < 400; ++draw) {
+        int values[kCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+        LocalUtil::shuffle(values, kCount);
+        for (int place = 0; place < kCount; ++place) {
+            ASSERT_GE(values[place], 0);
+            ASSERT_LT(values[place], kCount);
+            seen[values[place]][place] = true;
+        }
+        std::sort(std::begin(values), std::end(values));
+        ASSERT_EQ(std::vector<int>(std::begin(values), std::end(values)),
+                  (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    }
+    for (int value = 0; value < kCount; ++value) {
+        for (int place = 0; place < kCount; ++place) {
+            EXPECT_TRUE(seen[value][place]) << value << " never came to place " << place;
+        }
+    }
     LocalUtil::shuffle(nullptr, 3);
 }
 

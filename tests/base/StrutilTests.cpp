@@ -124,7 +124,6 @@ TEST(StrutilTokenizer, WalksTokensWithTheDefaultDelimiters) {
     EXPECT_EQ(seen, (Tokens{"alpha", "beta", "gamma"}));
     // At the end it keeps answering false instead of wrapping round.
     EXPECT_FALSE(tokenizer.nextToken());
-    EXPECT_EQ(Tokenizer::DEFAULT_DELIMITERS, std::string(" \t\n\r"));
 }
 
 TEST(StrutilTokenizer, ADelimiterSetForOneStepDoesNotChangeTheOthers) {

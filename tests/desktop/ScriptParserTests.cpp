@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "desktop/ScriptParser.h"
 #include "tests/ReadableParamName.h"
 
@@ -119,6 +121,59 @@ TEST(ScriptParser, GoingToTheBackgroundCancelsTheFingersThatAreDown) {
     EXPECT_EQ(parsed("press 1,1\nbackground\nforeground\npress 2,2\nrelease 2,2\n").size(), 5u);
 }
 
+TEST(ScriptParser, StepsByNameKeepTheirNamesTargetsAndTimeouts) {
+    const auto steps = parsed(
+        "tap-node btnOk 2\ndrag-node ball slot_1 frames 6\ndrag-node ball 0.5,0.25\nwait-scene "
+        "MainMenuScene\n"
+        "wait-node btnClose 2.5s\nexpect-sound \"sound/a b.mp3\"\nexpect-no-missing-files\ndescribe-scene "
+        "home");
+    ASSERT_EQ(steps.size(), 8u);
+    EXPECT_EQ(steps[0].kind, Kind::TapNode);
+    EXPECT_EQ(steps[0].name, "btnOk");
+    EXPECT_EQ(steps[0].touchId, 2);
+    EXPECT_EQ(steps[1].kind, Kind::DragNode);
+    EXPECT_EQ(steps[1].args, std::vector<std::string>{"slot_1"});
+    EXPECT_EQ(steps[1].count, 6);
+    EXPECT_TRUE(steps[2].args.empty());
+    EXPECT_FLOAT_EQ(steps[2].x, 400);
+    EXPECT_FLOAT_EQ(steps[2].y, 150);
+    EXPECT_EQ(steps[2].count, 10) << "drag-node moves over 10 frames unless told";
+    EXPECT_EQ(steps[3].kind, Kind::WaitScene);
+    EXPECT_DOUBLE_EQ(steps[3].seconds, ScriptParser::kDefaultWaitTimeout);
+    EXPECT_EQ(steps[4].kind, Kind::WaitNode);
+    EXPECT_DOUBLE_EQ(steps[4].seconds, 2.5);
+    EXPECT_EQ(steps[5].name, "sound/a b.mp3");
+    EXPECT_EQ(steps[6].kind, Kind::ExpectNoMissingFiles);
+    EXPECT_EQ(steps[7].kind, Kind::DescribeScene);
+    EXPECT_EQ(steps[7].name, "home");
+}
+
+// The examples in docs/launcher-script.md (its indented blocks) are scripts the launcher takes.
+TEST(ScriptParser, TheDocumentsExamplesAreValidScripts) {
+    std::ifstream doc(PHONICS_LAUNCHER_SCRIPT_DOC);
+    ASSERT_TRUE(doc) << PHONICS_LAUNCHER_SCRIPT_DOC;
+    std::vector<std::string> examples;
+    std::string line;
+    bool inBlock = false;
+    while (std::getline(doc, line)) {
+        const bool indented = line.compare(0, 4, "    ") == 0;
+        if (indented && !inBlock) {
+            examples.emplace_back();
+        }
+        if (indented) {
+            examples.back() += line.substr(4) + "\n";
+        }
+        inBlock = indented || (inBlock && line.empty());
+    }
+    ASSERT_GE(examples.size(), 2u);
+    for (const std::string& example : examples) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_TRUE(ScriptParser(1280, 720).parse(example, steps, error)) << error << "\n" << example;
+        EXPECT_FALSE(steps.empty()) << example;
+    }
+}
+
 TEST(ScriptParser, ADirectoryIsNoScript) {
     ScriptParser parser(800, 600);
     std::vector<ScriptStep> steps;
@@ -176,7 +231,42 @@ INSTANTIATE_TEST_SUITE_P(
                 "pass|fail"},
         BadLine{"expect-call setInt",
                 "line 1: expect-call takes a host method (Class.method) and optionally its arguments"},
-        BadLine{"expect-call A.b \"open", "line 1: unterminated quoted text"}),
+        BadLine{"expect-call A.b \"open", "line 1: unterminated quoted text"},
+        BadLine{"tap-node",
+                "line 1: tap-node takes a node name (a string tag or member name) and an optional "
+                "finger id"},
+        BadLine{"press 1,1\ntap-node btnOk", "line 2: finger 0 is already down"},
+        BadLine{"tap-node btnOk one", "line 1: \"one\" is not a finger id"},
+        BadLine{"drag-node ball",
+                "line 1: drag-node takes a node name, where to (a point or another node's name) and an "
+                "optional \"frames N\""},
+        BadLine{"drag-node ball 900,10",
+                "line 1: \"900,10\" is not a point of the 800x600 frame (pixels like 120,300 or fractions "
+                "like 0.5,0.5)"},
+        BadLine{"drag-node ball slot frames 0",
+                "line 1: drag-node ends with an optional \"frames N\" (N at least 1)"},
+        BadLine{"press 1,1\ndrag-node ball slot", "line 2: drag-node uses finger 0, which is already down"},
+        BadLine{"wait-scene",
+                "line 1: wait-scene takes a class name and an optional timeout in seconds (20s; "
+                "10s when not given)"},
+        BadLine{"wait-node btnOk 20",
+                "line 1: wait-node takes a node name and an optional timeout in seconds "
+                "(20s; 10s when not given)"},
+        BadLine{"wait-node btnOk 0s",
+                "line 1: wait-node takes a node name and an optional timeout in seconds "
+                "(20s; 10s when not given)"},
+        BadLine{"expect-sound",
+                "line 1: expect-sound takes the sound's path as the app names it "
+                "(sound/btn.mp3)"},
+        BadLine{"expect-sound a.mp3 b.mp3",
+                "line 1: expect-sound takes the sound's path as the app names it "
+                "(sound/btn.mp3)"},
+        BadLine{"expect-no-missing-files now", "line 1: expect-no-missing-files takes no arguments"},
+        BadLine{"describe-scene ../x",
+                "line 1: describe-scene takes one plain file name (letters, digits, '_', "
+                "'-', '.'; not starting with '.')"},
+        BadLine{"describe-scene a\ndescribe-scene a",
+                "line 2: describe-scene \"a\" is already taken on line 1"}),
     testsupport::ReadableParamName());
 
 }  // namespace

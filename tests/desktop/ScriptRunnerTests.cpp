@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "desktop/ScriptParser.h"
 #include "desktop/ScriptRunner.h"
 #include "tests/ReadableParamName.h"
@@ -27,6 +30,27 @@ public:
         return true;
     }
     std::optional<std::vector<std::string>> hostCalls() override { return calls; }
+    int frameWidth() const override { return 100; }
+    int frameHeight() const override { return 100; }
+    std::vector<std::string> shownSceneClasses() override { return classes; }
+    bool findNode(const std::string& name, glanport::FrameRect& rect) override {
+        const auto found = nodes.find(name);
+        if (found == nodes.end()) {
+            return false;
+        }
+        rect = found->second;
+        return true;
+    }
+    std::vector<std::string> takeStartedSounds() override {
+        std::vector<std::string> started;
+        started.swap(sounds);
+        return started;
+    }
+    std::vector<std::string> missingFiles() override { return missing; }
+    bool saveSceneDescription(const std::string& name, std::string&) override {
+        events.push_back(prefix() + "describe " + name);
+        return true;
+    }
 
     std::string prefix() const { return std::to_string(frame) + ": "; }
     void note(const char* what, int id, float x, float y) {
@@ -39,6 +63,14 @@ public:
     bool running = true;
     std::optional<std::vector<std::string>> calls = std::vector<std::string>{};
     std::vector<std::string> events;
+    // What the screen shows: scene classes (running scene first), nodes by name, sounds started since the
+    // runner last asked, files not found.
+    std::vector<std::string> classes{"MainMenuScene"};
+    std::map<std::string, glanport::FrameRect> nodes;
+    std::vector<std::string> sounds;
+    std::vector<std::string> missing;
+    // Changes the screen before the runner looks at a frame.
+    std::function<void(RecordingApp&)> beforeEachFrame;
 };
 
 std::vector<ScriptStep> stepsOf(const std::string& text) {
@@ -52,6 +84,9 @@ std::vector<ScriptStep> stepsOf(const std::string& text) {
 int play(ScriptRunner& runner, RecordingApp& app, int maxFrames = 1000) {
     while (app.frame < maxFrames && !runner.finished() && !runner.failed()) {
         ++app.frame;
+        if (app.beforeEachFrame) {
+            app.beforeEachFrame(app);
+        }
         if (!runner.beforeFrame((app.frame - 1) / 60.0) || !runner.afterFrame()) {
             break;
         }
@@ -151,6 +186,174 @@ TEST(ScriptRunner, AFailedExpectationListsTheCallsSeen) {
     EXPECT_EQ(runner.error(),
               "script line 1: expected a host call KivGameMsgBox.addBtn(\"OK\"); the calls were:\n  "
               "KivGameMsgBox.reset()");
+}
+
+// --- steps by name ------------------------------------------------------------------------------------
+
+TEST(ScriptRunner, TapNodeTapsTheNodesCentreWhereItIsWhenTheStepIsReached) {
+    RecordingApp app;
+    app.nodes["btnOk"] = glanport::FrameRect{10, 10, 20, 20};
+    app.beforeEachFrame = [](RecordingApp& screen) {
+        if (screen.frame == 3) {
+            screen.nodes["btnOk"] = glanport::FrameRect{50, 60, 10, 30};
+        }
+    };
+    ScriptRunner runner(stepsOf("tap-node btnOk\nwait 1\ntap-node btnOk 1\nback"), app);
+    play(runner, app);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(app.events, (std::vector<std::string>{"1: press 0 20,20", "2: release 0 20,20",
+                                                    "3: press 1 55,75", "4: release 1 55,75", "4: back"}));
+}
+
+TEST(ScriptRunner, DragNodeMovesFromTheNodeToAPointOrToAnotherNode) {
+    RecordingApp app;
+    app.nodes["ball"] = glanport::FrameRect{0, 0, 20, 20};
+    app.nodes["slot"] = glanport::FrameRect{80, 0, 20, 20};
+    ScriptRunner runner(stepsOf("drag-node ball slot frames 2\ndrag-node ball 10,90 frames 1"), app);
+    play(runner, app);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(app.events, (std::vector<std::string>{"1: press 0 10,10", "2: move 0 50,10", "3: move 0 90,10",
+                                                    "3: release 0 90,10", "3: press 0 10,10",
+                                                    "4: move 0 10,90", "4: release 0 10,90"}));
+}
+
+struct NodeFailure {
+    const char* script;
+    const char* error;
+};
+
+void PrintTo(const NodeFailure& failure, std::ostream* out) {
+    *out << failure.script;
+}
+
+class ScriptRunnerNodeFailure : public ::testing::TestWithParam<NodeFailure> {};
+
+TEST_P(ScriptRunnerNodeFailure, NamesTheNodeAndWhatIsOnScreen) {
+    RecordingApp app;
+    app.classes = {"MainMenuScene", "PopupSettings"};
+    app.nodes["offFrame"] = glanport::FrameRect{90, 95, 40, 10};
+    app.nodes["ball"] = glanport::FrameRect{0, 0, 10, 10};
+    ScriptRunner runner(stepsOf(GetParam().script), app);
+    play(runner, app);
+    EXPECT_EQ(runner.error(), GetParam().error);
+    EXPECT_TRUE(app.events.empty()) << "no finger went down";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ScriptRunnerNodeFailure,
+    ::testing::Values(NodeFailure{"tap-node btnOk",
+                                  "script line 1: no visible node carries the name \"btnOk\"; "
+                                  "the scene is MainMenuScene with PopupSettings on it"},
+                      NodeFailure{
+                          "tap-node offFrame",
+                          "script line 1: the node \"offFrame\" is off the frame (its centre is at 110,100)"},
+                      NodeFailure{"drag-node ball slot",
+                                  "script line 1: no visible node carries the name \"slot\"; "
+                                  "the scene is MainMenuScene with PopupSettings on it"}),
+    testsupport::ReadableParamName());
+
+TEST(ScriptRunner, WaitSceneGoesOnInTheFrameTheSceneOrPopupShows) {
+    RecordingApp app;
+    app.classes = {"Intro"};
+    app.beforeEachFrame = [](RecordingApp& screen) {
+        if (screen.frame == 20) {
+            screen.classes = {"glanport::TransitionSlideIn"};
+        }
+        if (screen.frame == 40) {
+            screen.classes = {"MainMenuScene"};
+        }
+        if (screen.frame == 50) {
+            screen.classes = {"MainMenuScene", "zoo::PopupSettings"};
+        }
+    };
+    ScriptRunner runner(stepsOf("wait-scene MainMenuScene\nback\nwait-scene PopupSettings\nback"), app);
+    play(runner, app);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(app.events, (std::vector<std::string>{"40: back", "50: back"}));
+}
+
+TEST(ScriptRunner, WaitNodeGivesUpAfterItsTimeoutOfFrameTime) {
+    RecordingApp app;
+    ScriptRunner runner(stepsOf("wait-node btnOk 0.5s\nback"), app);
+    EXPECT_EQ(play(runner, app), 31);
+    EXPECT_EQ(runner.error(),
+              "script line 1: no node \"btnOk\" showed within 0.5 s; the scene is MainMenuScene");
+    EXPECT_TRUE(app.events.empty());
+}
+
+TEST(ScriptRunner, WaitSceneDoesNotTakeAClassWhoseNameOnlyEndsTheSame) {
+    RecordingApp app;
+    app.classes = {"BigMainMenuScene", "MainMenuScene2"};
+    ScriptRunner runner(stepsOf("wait-scene MainMenuScene 0.1s"), app);
+    play(runner, app);
+    EXPECT_TRUE(runner.failed());
+}
+
+struct SoundCheck {
+    const char* script;
+    bool passes;
+};
+
+void PrintTo(const SoundCheck& check, std::ostream* out) {
+    *out << check.script;
+}
+
+class ScriptRunnerSoundCheck : public ::testing::TestWithParam<SoundCheck> {};
+
+TEST_P(ScriptRunnerSoundCheck, FindsTheSoundsStartedInOrderByTheNameTheAppGives) {
+    RecordingApp app;
+    app.beforeEachFrame = [](RecordingApp& screen) {
+        if (screen.frame == 2) {
+            screen.sounds = {"/pack/sound/common/btn.ogg", "/pack/words/cat.ogg"};
+        }
+        if (screen.frame == 3) {
+            screen.sounds = {"/pack/words/hat.ogg"};
+        }
+    };
+    ScriptRunner runner(stepsOf(std::string("wait 3\n") + GetParam().script), app);
+    play(runner, app);
+    EXPECT_EQ(runner.failed(), !GetParam().passes) << runner.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ScriptRunnerSoundCheck,
+    ::testing::Values(SoundCheck{"expect-sound sound/common/btn.mp3\nexpect-sound words/cat.mp3", true},
+                      SoundCheck{"expect-sound words/hat.mp3", true},
+                      SoundCheck{"expect-sound cat.ogg", true},
+                      SoundCheck{"expect-sound /pack/words/cat.ogg", true},
+                      SoundCheck{"expect-sound at.mp3", false},
+                      SoundCheck{"expect-sound words/dog.mp3", false},
+                      SoundCheck{"expect-sound words/cat.mp3\nexpect-sound sound/common/btn.mp3", false},
+                      SoundCheck{"expect-sound words/cat.mp3\nexpect-sound words/cat.mp3", false}),
+    testsupport::ReadableParamName());
+
+TEST(ScriptRunner, AFailedSoundCheckListsTheSoundsNotYetUsedUp) {
+    RecordingApp app;
+    app.sounds = {"/p/a.ogg", "/p/b.ogg"};
+    ScriptRunner runner(stepsOf("expect-sound a.mp3\nexpect-sound c.mp3"), app);
+    play(runner, app);
+    EXPECT_EQ(runner.error(),
+              "script line 2: expected the sound c.mp3 to have started since the last check; started were:\n"
+              "  /p/b.ogg");
+}
+
+TEST(ScriptRunner, ExpectNoMissingFilesFailsNamingTheFilesNotFound) {
+    RecordingApp app;
+    ScriptRunner passing(stepsOf("wait 1\nexpect-no-missing-files"), app);
+    play(passing, app);
+    EXPECT_FALSE(passing.failed()) << passing.error();
+
+    app.missing = {"main/ui.ccbi", "sound/x.mp3"};
+    ScriptRunner failing(stepsOf("expect-no-missing-files"), app);
+    play(failing, app);
+    EXPECT_EQ(failing.error(), "script line 1: 2 files were not found:\n  main/ui.ccbi\n  sound/x.mp3");
+}
+
+TEST(ScriptRunner, DescribeSceneTakesNoFrame) {
+    RecordingApp app;
+    ScriptRunner runner(stepsOf("describe-scene home\nback"), app);
+    play(runner, app);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"1: describe home", "1: back"}));
 }
 
 }  // namespace

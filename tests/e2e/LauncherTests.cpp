@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 
@@ -34,11 +35,10 @@ TEST(Launcher, StartsTheLibraryThroughTheHostAndDrawsEveryFrame) {
     EXPECT_TRUE(result.logged("I/Launcher: host services: recording")) << result.log;
     EXPECT_TRUE(result.logged("D/main: nativeInit : first..")) << result.log;
     EXPECT_FALSE(result.logged("nativeInit : second..")) << result.log;
-    if (!result.hasApp()) {
-        // Without an app the entry's own hooks set up the view and the scene; the app does both itself.
-        EXPECT_TRUE(result.logged("D/main: GL view frame size 640x480")) << result.log;
-        EXPECT_TRUE(result.logged("I/main: no scene to start with; running an empty scene")) << result.log;
-    }
+    ASSERT_TRUE(result.hasApp()) << result.log;
+    EXPECT_TRUE(result.logged("D/main: GL view frame size 640x480")) << result.log;
+    // The app runs its own first scene: the engine's empty stand-in is not needed.
+    EXPECT_FALSE(result.logged("running an empty scene")) << result.log;
     // The director ran a scene in every frame the launcher drew.
     EXPECT_TRUE(result.logged("frames drawn: 30; director frames: 30")) << result.log;
 }
@@ -86,39 +86,38 @@ TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame910) {
     const glanport::Image after = decoded(result.outDir + "/after.png");
     ASSERT_EQ(after.getWidth(), 320);
     ASSERT_EQ(after.getHeight(), 240);
-    // The agreement's sheet in the top-right corner stands still, and must look the same after the loss.
-    int differing = 0;
-    int lit = 0;
-    for (int y = 0; y < 40; ++y) {
-        for (int x = 160; x < 320; ++x) {
-            const size_t i = (static_cast<size_t>(y) * 320 + x) * 4;
-            differing += before.getData()[i] != after.getData()[i] ||
-                         before.getData()[i + 2] != after.getData()[i + 2];
-            lit += after.getData()[i] | after.getData()[i + 1] | after.getData()[i + 2] ? 1 : 0;
-        }
+    // The agreement stands still, so every pixel after the loss must be as before it, and not blank.
+    ASSERT_EQ(before.getData().size(), after.getData().size());
+    size_t differing = 0;
+    size_t lit = 0;
+    for (size_t i = 0; i < after.getData().size(); i += 4) {
+        differing += std::memcmp(&before.getData()[i], &after.getData()[i], 4) != 0 ? 1 : 0;
+        lit += (after.getData()[i] | after.getData()[i + 1] | after.getData()[i + 2]) != 0 ? 1 : 0;
     }
-    EXPECT_EQ(differing, 0) << "the frame after the loss differs from the one before";
-    EXPECT_GT(lit, 0) << "nothing is drawn after the loss";
-    if (!result.hasApp()) {
-        // An empty scene shows the clear colour, opaque black, everywhere.
-        for (size_t i = 0; i < after.getData().size(); i += 4) {
-            ASSERT_EQ(after.getData()[i] | after.getData()[i + 1] | after.getData()[i + 2], 0)
-                << "pixel " << i / 4;
-            ASSERT_EQ(after.getData()[i + 3], 255) << "pixel " << i / 4;
-        }
-    }
+    EXPECT_EQ(differing, 0u) << "pixels of the frame after the loss differ from the one before";
+    EXPECT_GT(lit, after.getData().size() / 8) << "most of the frame is black after the loss";
 }
 
 TEST(Launcher, BackgroundStopsTheAppAndForegroundResumesIt) {
     const LauncherResult result =
         LauncherRun::run(headless({"--frames", "30"}), "wait 10\nbackground\nwait 10\nforeground\n");
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    if (!result.hasApp()) {
-        EXPECT_TRUE(result.logged("pause: the app goes to the background")) << result.log;
-        EXPECT_TRUE(result.logged("resume: the app comes to the foreground")) << result.log;
-    }
+    const size_t paused = result.log.find("D/main: pause: the app goes to the background");
+    const size_t resumed = result.log.find("D/main: resume: the app comes to the foreground");
+    ASSERT_NE(paused, std::string::npos) << result.log;
+    ASSERT_NE(resumed, std::string::npos) << result.log;
+    EXPECT_LT(paused, resumed) << result.log;
     // Frames 11 to 20 ran in the background, where the director neither steps nor draws.
     EXPECT_TRUE(result.logged("frames drawn: 30; director frames: 20")) << result.log;
+    // The app's own steps: it notes the time it left and came back (to patch again after a day away), and
+    // the membership edition asks who is signed in on its return.
+    const std::string calls = hostCalls(result);
+    const std::string clock = "KivGameUtils.timeFrom1970()\n";
+    const size_t left = calls.find(clock);
+    ASSERT_NE(left, std::string::npos) << calls;
+    const size_t back = calls.find(clock, left + clock.size());
+    ASSERT_NE(back, std::string::npos) << calls;
+    EXPECT_NE(calls.find("MembershipProxy.checkAuthorized()", back), std::string::npos) << calls;
 }
 
 // The app opens on the intro, which takes Back: during its video a press leaves the app.
@@ -128,12 +127,10 @@ TEST(Launcher, BackDuringTheIntroVideoLeavesTheApp) {
     // The intro pops the last scene itself, so the host has nothing to do.
     EXPECT_TRUE(result.logged("D/main: Back key used by the app")) << result.log;
     EXPECT_FALSE(result.logged("I/Launcher: Back was not used by the app: the host leaves it")) << result.log;
-    if (result.hasApp()) {
-        // The intro gives the player back as it goes.
-        const std::string calls = hostCalls(result);
-        const std::string leaving = "MoviePlayerProxy.endMoviePlayer()\n";
-        EXPECT_EQ(calls.rfind(leaving), calls.size() - leaving.size()) << calls;
-    }
+    // The intro gives the player back as it goes.
+    const std::string calls = hostCalls(result);
+    const std::string leaving = "MoviePlayerProxy.endMoviePlayer()\n";
+    EXPECT_EQ(calls.rfind(leaving), calls.size() - leaving.size()) << calls;
 }
 
 TEST(Launcher, AppLeftBeforeTheScriptEndsFailsTheRunNamingTheLineNotReached) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TargetedAction.h"
+#include "tests/ReadableParamName.h"
 #include "tests/engine/ActionTestSupport.h"
 
 using namespace glanport;
@@ -251,66 +253,106 @@ TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestAction) {
 
 // --- repeats ----------------------------------------------------------------------------------------
 
-TEST_F(ActionTest, RepeatRunsInstantActionsOncePerRepetitionEvenInOneBigFrame) {
-    Node* node = addNode();
+// What a repeat has done after some frames: calls of its counter, the node's x, the actions still running.
+// A field left at its "unchecked" value is not compared.
+struct RepeatPhase {
+    int frames;
+    float dt;
+    int calls = -1;
+    float x = NAN;
+    int running = -1;
+    // Runs the case's action on the node once more before these frames (the same action object).
+    bool startAgain = false;
+    // How far x may be from the expected value (0: exactly).
+    float tolerance = 0.0f;
+};
+
+struct RepeatCase {
+    const char* name;
+    std::function<Action*(int* calls)> make;
+    std::vector<RepeatPhase> phases;
+};
+
+void PrintTo(const RepeatCase& repeat, std::ostream* out) {
+    *out << repeat.name;
+}
+
+Sequence* callThenWait(int* calls, float seconds) {
+    return Sequence::create(CallFunc::create([calls] { ++*calls; }), DelayTime::create(seconds), nullptr);
+}
+
+class RepeatTable : public ActionTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatTable, PlaysEveryRepetitionEachTimeItIsStarted) {
     int calls = 0;
-    node->runAction(Repeat::create(
-        Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0.25f), nullptr), 3));
-    runFrames(1, 1.0f);
-    EXPECT_EQ(calls, 3);
-    runFrames(2, 1.0f);
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    Action* action = GetParam().make(&calls);
+    ASSERT_NE(action, nullptr);
+    action->retain();
+    Node* node = addNode();
+    node->runAction(action);
+    for (size_t i = 0; i < GetParam().phases.size(); ++i) {
+        const RepeatPhase& phase = GetParam().phases[i];
+        SCOPED_TRACE("phase " + std::to_string(i));
+        if (phase.startAgain) {
+            node->runAction(action);
+        }
+        runFrames(phase.frames, phase.dt);
+        if (phase.calls >= 0) {
+            EXPECT_EQ(calls, phase.calls);
+        }
+        if (!std::isnan(phase.x)) {
+            EXPECT_NEAR(node->getPosition().x, phase.x, phase.tolerance);
+        }
+        if (phase.running >= 0) {
+            EXPECT_EQ(node->getNumberOfRunningActions(), static_cast<unsigned>(phase.running));
+        }
+    }
+    action->release();
 }
 
-TEST_F(ActionTest, RepeatOfAMoveAddsUpExactlyAndCountsItsFrames) {
-    Node* node = addNode();
-    node->runAction(Repeat::create(MoveBy::create(0.5f, Vec2(10.0f, 0.0f)), 4));
-    runFrames(3, 0.25f);
-    EXPECT_FLOAT_EQ(node->getPosition().x, 15.0f);
-    runFrames(4, 0.25f);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    runFrames(1, 0.25f);
-    EXPECT_EQ(node->getPosition(), Vec2(40.0f, 0.0f));
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-}
+const RepeatCase kRepeatCases[] = {
+    {"instant actions once per repetition in one big frame",
+     [](int* calls) { return Repeat::create(callThenWait(calls, 0.25f), 3); },
+     {{1, 1.0f, 3}, {2, 1.0f, 3, NAN, 0}}},
+    {"a repeated move adds up exactly and counts its frames",
+     [](int*) { return Repeat::create(MoveBy::create(0.5f, Vec2(10.0f, 0.0f)), 4); },
+     {{3, 0.25f, -1, 15.0f}, {4, 0.25f, -1, NAN, 1}, {1, 0.25f, -1, 40.0f, 0}}},
+    {"an instant action the given number of times at once",
+     [](int* calls) { return Repeat::create(CallFunc::create([calls] { ++*calls; }), 5); },
+     {{1, kFrame, 5}}},
+    {"forever runs every repetition a frame spans and never ends",
+     [](int* calls) {
+         return RepeatForever::create(
+             Sequence::create(DelayTime::create(0.25f), CallFunc::create([calls] { ++*calls; }), nullptr));
+     },
+     {{1, 1.0f, 4}, {6, kFrame, 4}, {9, kFrame, 5, NAN, 1}}},
+    {"forever of an instant action once per frame",
+     [](int* calls) { return RepeatForever::create(CallFunc::create([calls] { ++*calls; })); },
+     {{3, 5.0f, 3}}},
+    {"forever of a move keeps going smoothly",
+     [](int*) { return RepeatForever::create(MoveBy::create(1.0f, Vec2(6.0f, 0.0f))); },
+     {{150, kFrame, -1, 15.0f, -1, false, 1e-3f}}},
+    // Started again by its parent: each start plays all the repetitions, not what was left of them.
+    {"a repeat inside forever",
+     [](int* calls) {
+         return RepeatForever::create(Sequence::create(
+             Repeat::create(CallFunc::create([calls] { ++*calls; }), 2), DelayTime::create(0.25f), nullptr));
+     },
+     {{40, kFrame, 6}}},
+    {"a repeat inside a repeat",
+     [](int* calls) {
+         return Repeat::create(
+             Sequence::create(Repeat::create(callThenWait(calls, 0.1f), 2), DelayTime::create(0.1f), nullptr),
+             3);
+     },
+     {{60, kFrame, 6, NAN, 0}}},
+    {"a repeat run a second time",
+     [](int* calls) { return Repeat::create(callThenWait(calls, 0.1f), 3); },
+     {{30, kFrame, 3, NAN, 0}, {30, kFrame, 6, NAN, 0, true}}},
+};
 
-TEST_F(ActionTest, RepeatOfAnInstantActionRunsItTheGivenNumberOfTimesAtOnce) {
-    Node* node = addNode();
-    int calls = 0;
-    node->runAction(Repeat::create(CallFunc::create([&] { ++calls; }), 5));
-    runFrames(1, kFrame);
-    EXPECT_EQ(calls, 5);
-}
-
-TEST_F(ActionTest, RepeatForeverRunsEveryRepetitionTheFrameSpansAndNeverEnds) {
-    Node* node = addNode();
-    int calls = 0;
-    node->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; }), nullptr)));
-    runFrames(1, 1.0f);
-    EXPECT_EQ(calls, 4);
-    runFrames(6, kFrame);
-    EXPECT_EQ(calls, 4);
-    runFrames(9, kFrame);
-    EXPECT_EQ(calls, 5);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-}
-
-TEST_F(ActionTest, RepeatForeverOfAnInstantActionRunsOncePerFrame) {
-    Node* node = addNode();
-    int calls = 0;
-    node->runAction(RepeatForever::create(CallFunc::create([&] { ++calls; })));
-    runFrames(3, 5.0f);
-    EXPECT_EQ(calls, 3);
-}
-
-TEST_F(ActionTest, RepeatForeverOfAMoveByKeepsGoingSmoothly) {
-    Node* node = addNode();
-    node->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2(6.0f, 0.0f))));
-    runFrames(150, kFrame);
-    EXPECT_NEAR(node->getPosition().x, 15.0f, 1e-3f);
-}
+INSTANTIATE_TEST_SUITE_P(Repeats, RepeatTable, ::testing::ValuesIn(kRepeatCases),
+                         testsupport::ReadableParamName());
 
 // --- instant node actions -----------------------------------------------------------------------------
 

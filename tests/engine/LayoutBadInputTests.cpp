@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -135,8 +137,6 @@ const BrokenDocument kBrokenDocuments[] = {
      true, "property \"stretchFactor\" ignored"},
     {"unknown document member", R"J({"version": 1, "root": {"class": "Node"}, "colour": 1})J", true,
      "unknown document member \"colour\""},
-    {"too many nodes", manyChildren(LayoutReader::kMaxNodesPerDocument + 5), true, "node skipped"},
-    {"tree too deep", deepTree(LayoutReader::kMaxNodeDepth + 5), true, "node skipped"},
 };
 
 class LayoutBadInputTest : public LayoutTest, public ::testing::WithParamInterface<BrokenDocument> {};
@@ -160,6 +160,58 @@ TEST_P(LayoutBadInputTest, LogsAndReadsWhatIsUsable) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LayoutBadInputTest, ::testing::ValuesIn(kBrokenDocuments),
                          testsupport::ReadableParamName());
+
+int countNodes(Node* node) {
+    int count = 1;
+    for (Node* child : node->getChildren()) {
+        count += countNodes(child);
+    }
+    return count;
+}
+
+int depthBelow(Node* node) {
+    int deepest = 0;
+    for (Node* child : node->getChildren()) {
+        deepest = std::max(deepest, 1 + depthBelow(child));
+    }
+    return deepest;
+}
+
+// A document exactly at a limit is read whole; one node more, and that node alone is skipped.
+struct LimitCase {
+    const char* what;
+    std::string text;
+    bool onePast;
+    std::function<int(Node*)> measure;
+    int expected;
+};
+
+void PrintTo(const LimitCase& value, std::ostream* out) {
+    *out << value.what;
+}
+
+class LayoutLimitTest : public LayoutTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LayoutLimitTest, HoldsExactlyAtItsBound) {
+    const LimitCase& c = GetParam();
+    Node* root = loadText(c.text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(c.measure(root), c.expected);
+    EXPECT_EQ(logged("node skipped"), c.onePast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, LayoutLimitTest,
+    ::testing::Values(LimitCase{"node count at the limit",
+                                manyChildren(LayoutReader::kMaxNodesPerDocument - 1), false, countNodes,
+                                LayoutReader::kMaxNodesPerDocument},
+                      LimitCase{"node count one past", manyChildren(LayoutReader::kMaxNodesPerDocument), true,
+                                countNodes, LayoutReader::kMaxNodesPerDocument},
+                      LimitCase{"depth at the limit", deepTree(LayoutReader::kMaxNodeDepth), false,
+                                depthBelow, LayoutReader::kMaxNodeDepth},
+                      LimitCase{"depth one past", deepTree(LayoutReader::kMaxNodeDepth + 1), true, depthBelow,
+                                LayoutReader::kMaxNodeDepth}),
+    testsupport::ReadableParamName());
 
 TEST_F(LayoutTest, BadValuesLeaveTheDefaults) {
     Node* root =

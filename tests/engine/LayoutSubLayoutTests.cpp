@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/layout/SubLayoutVisibleListener.h"
+#include "tests/ReadableParamName.h"
 #include "tests/engine/LayoutTestSupport.h"
 
 namespace glanport::layouttest {
@@ -93,6 +96,33 @@ TEST_F(LayoutSubLayoutTest, AnIndirectCycleStopsWhereItWouldCloseTheLoop) {
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_TRUE(logged("cycle_b.ccbi: \"cycle_a.ccbi\" not embedded: it would embed itself"));
 }
+
+// A chain of files, each embedding the next; the last holds a node named "leaf".
+class LayoutNestingTest : public LayoutTest, public ::testing::WithParamInterface<int> {
+protected:
+    void writeChain(int files) {
+        for (int i = 0; i + 1 < files; ++i) {
+            this->files["chain_" + std::to_string(i) + ".ccbi"] =
+                R"J({"version": 1, "root": {"class": "Node", "children": [
+                    {"class": "SubLayout", "properties": {"file": "chain_)J" +
+                std::to_string(i + 1) + R"J(.ccbi"}}]}})J";
+        }
+        this->files["chain_" + std::to_string(files - 1) + ".ccbi"] =
+            R"J({"version": 1, "root": {"class": "Node", "children": [{"class": "Node", "member": "leaf"}]}})J";
+    }
+};
+
+TEST_P(LayoutNestingTest, ReadsSixteenFilesDeepAndSkipsTheSeventeenth) {
+    const int files = GetParam();
+    writeChain(files);
+    ASSERT_NE(load("chain_0.ccbi"), nullptr);
+    const bool withinLimit = files <= static_cast<int>(LayoutReader::kMaxEmbeddingDepth);
+    EXPECT_EQ(owner->assignmentNamed("leaf") != nullptr, withinLimit);
+    EXPECT_EQ(logged("layouts nest deeper than 16"), !withinLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LayoutNestingTest, ::testing::Values(16, 17),
+                         testsupport::ReadableParamName());
 
 TEST_F(LayoutSubLayoutTest, TheSameFileMayBeEmbeddedSideBySide) {
     files["pair.ccbi"] = R"J({"version": 1, "root": {"class": "Node", "children": [

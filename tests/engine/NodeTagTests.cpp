@@ -52,16 +52,20 @@ TEST_F(NodeTagTest, AddingATagTwiceKeepsOneTag) {
     EXPECT_FALSE(node->hasTagStr("#touchable#"));
 }
 
-TEST_F(NodeTagTest, TagIsANamedUserObjectUnderThePrefix) {
-    node->addTagStr("btn");
-    EXPECT_NE(node->getUserObject("@@TAG:btn"), nullptr);
-    EXPECT_EQ(node->getUserObject("btn"), nullptr);
-    // Both live in one name space: a named object under the prefixed name reads as a tag.
+TEST_F(NodeTagTest, ATagAndANamedObjectOfTheSameNameStayApart) {
     bool destroyed = false;
-    node->setUserObject("@@TAG:manual", value(&destroyed));
-    EXPECT_TRUE(node->hasTagStr("manual"));
-    node->setUserObject("@@TAG:btn", nullptr);
-    EXPECT_FALSE(node->hasTagStr("btn"));
+    Ref* object = value(&destroyed);
+    node->addTagStr("btn");
+    node->setUserObject("btn", object);
+    EXPECT_TRUE(node->hasTagStr("btn"));
+    EXPECT_EQ(node->getUserObject("btn"), object);
+    EXPECT_EQ(node->getTagStrs(), Tags({"btn"}));
+
+    node->removeTagStr("btn");
+    EXPECT_EQ(node->getUserObject("btn"), object);
+    node->addTagStr("btn");
+    node->setUserObject("btn", nullptr);
+    EXPECT_TRUE(node->hasTagStr("btn"));
 }
 
 TEST_F(NodeTagTest, RemovedAndClearedTagsAreGoneButOtherObjectsStay) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "framework/ZelkScrollView.h"
+#include "tests/ReadableParamName.h"
 #include "tests/framework/ScrollViewTestStage.h"
 
 using glanport::Size;
@@ -112,6 +114,46 @@ TEST_F(ScrollPhysics, DownwardFlingsMirrorUpwardOnes) {
     Rest rest = runToRest(_view);
     EXPECT_NEAR(released.y - rest.offset.y, 2000.0f / 3.0f, curveShortfall());
 }
+
+// Sideways flings follow the same curve and cap as vertical ones, along x only.
+struct SidewaysFling {
+    const char* what;
+    float pointsPer10Ms;
+    float velocity;
+    float distance;
+};
+
+void PrintTo(const SidewaysFling& fling, std::ostream* out) {
+    *out << fling.what;
+}
+
+class SidewaysFlingTest : public ScrollPhysics, public ::testing::WithParamInterface<SidewaysFling> {};
+
+TEST_P(SidewaysFlingTest, TravelsAlongXAsFarAsAVerticalFling) {
+    const SidewaysFling& fling = GetParam();
+    // The vertical view of the fixture would share the fingers.
+    _view->removeFromParent();
+    _view = nullptr;
+    ZelkScrollView* view = makeView(ZelkScrollView::kHorizontal, Size(kTallContent, kViewSide));
+    view->setContentOffset(Vec2(-2000, 0), false);
+    up(1, drag(1, inView(200, 200), Vec2(fling.pointsPer10Ms, 0), 4, 10));
+    EXPECT_FLOAT_EQ(view->getVelocity().x, fling.velocity);
+    EXPECT_EQ(view->getVelocity().y, 0.0f);
+    const Vec2 released = view->getContentOffset();
+    const Rest rest = runToRest(view);
+    EXPECT_NEAR(rest.offset.x - released.x, fling.distance, curveShortfall());
+    EXPECT_EQ(rest.offset.y, released.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, SidewaysFlingTest,
+    ::testing::Values(SidewaysFling{"right", 20.0f, 2000.0f, 2000.0f / 3.0f},
+                      SidewaysFling{"left", -20.0f, -2000.0f, -2000.0f / 3.0f},
+                      SidewaysFling{"right capped", 100.0f, ZelkScrollView::kMaxFlingVelocity,
+                                    ZelkScrollView::kCurveScale* std::pow(2.0f, 1.5f)},
+                      SidewaysFling{"left capped", -100.0f, -ZelkScrollView::kMaxFlingVelocity,
+                                    -ZelkScrollView::kCurveScale* std::pow(2.0f, 1.5f)}),
+    testsupport::ReadableParamName());
 
 TEST_F(ScrollPhysics, ContentComesBackToLandExactlyOnTheEndItWasPulledPast) {
     struct Case {

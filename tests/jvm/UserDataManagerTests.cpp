@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,70 @@ TEST_F(UserDataManagerTest, ResetCaptureClearsTheFlagsAndKeepsTheFiles) {
     answer("KivGameProperty", "getBool", {"false"});
     EXPECT_FALSE(data()->isCustomFace());
 }
+
+// The store's key names are the child's saved progress: an update of the app that renamed one would lose
+// it. Each row uses one getter or setter and pins the one store call it makes.
+struct StoredKeyCase {
+    const char* use;
+    std::function<void(UserDataManager*)> call;
+    const char* storeCall;
+};
+
+void PrintTo(const StoredKeyCase& value, std::ostream* out) {
+    *out << value.use;
+}
+
+class StoredKeyTest : public UserDataManagerTest, public ::testing::WithParamInterface<StoredKeyCase> {};
+
+TEST_P(StoredKeyTest, KeepsItsKeyName) {
+    GetParam().call(data());
+    const std::vector<std::string> calls = hostCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), GetParam().storeCall);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredKeyTest,
+    ::testing::Values(
+        StoredKeyCase{"set locale", [](UserDataManager* d) { d->setSelectedLocale("ko"); },
+                      "KivGameProperty.setString(\"selectedlocale\", \"ko\")"},
+        StoredKeyCase{"tutorial played", [](UserDataManager* d) { d->getTutorialPlayed(3); },
+                      "KivGameProperty.getBool(\"tutorial03\", false)"},
+        StoredKeyCase{"set tutorial played", [](UserDataManager* d) { d->setTutorialPlayed(12); },
+                      "KivGameProperty.setBool(\"tutorial12\", true)"},
+        StoredKeyCase{"selected costume", [](UserDataManager* d) { d->getSelectedCostumeIdx(); },
+                      "KivGameProperty.getInt(\"selectedcostumeidx\", 0)"},
+        StoredKeyCase{"set selected costume", [](UserDataManager* d) { d->setSelectedCostumeIdx(5); },
+                      "KivGameProperty.setInt(\"selectedcostumeidx\", 5)"},
+        StoredKeyCase{"costume count", [](UserDataManager* d) { d->getCostumeCnt(); },
+                      "KivGameProperty.getInt(\"costumecnt\", 1)"},
+        StoredKeyCase{"set costume count", [](UserDataManager* d) { d->setCostumeCnt(7); },
+                      "KivGameProperty.setInt(\"costumecnt\", 7)"},
+        StoredKeyCase{"got costume", [](UserDataManager* d) { d->isGotCostumeIdx(4); },
+                      "KivGameProperty.getBool(\"gotcostume04\", false)"},
+        StoredKeyCase{"set got costume", [](UserDataManager* d) { d->setGotCostumeIdx(11); },
+                      "KivGameProperty.setBool(\"gotcostume11\", true)"},
+        StoredKeyCase{"face slot", [](UserDataManager* d) { d->getFaceIdx(); },
+                      "KivGameProperty.getInt(\"faceidx\", 0)"},
+        StoredKeyCase{"set face slot", [](UserDataManager* d) { d->setFaceIdx(2); },
+                      "KivGameProperty.setInt(\"faceidx\", 2)"},
+        StoredKeyCase{"face available", [](UserDataManager* d) { d->getFaceAvailable(1); },
+                      "KivGameProperty.getBool(\"face01\", false)"},
+        StoredKeyCase{"set face available", [](UserDataManager* d) { d->setFaceAvailable(3, true); },
+                      "KivGameProperty.setBool(\"face03\", true)"},
+        StoredKeyCase{"face decoration", [](UserDataManager* d) { d->getFaceDecoIdx("eye", 2); },
+                      "KivGameProperty.getInt(\"eye_2\", -1)"},
+        StoredKeyCase{"set face decoration", [](UserDataManager* d) { d->setFaceDecoIdx("mouth", 1, 6); },
+                      "KivGameProperty.setInt(\"mouth_1\", 6)"},
+        StoredKeyCase{"party theme", [](UserDataManager* d) { d->getSavedPartyTheme(2); },
+                      "KivGameProperty.getInt(\"partytheme_02\", -1)"},
+        StoredKeyCase{"set party theme", [](UserDataManager* d) { d->setSavedPartyTheme(1, 4); },
+                      "KivGameProperty.setInt(\"partytheme_01\", 4)"},
+        StoredKeyCase{"capture", [](UserDataManager* d) { d->getCaptureAvailable(2, "cake"); },
+                      "KivGameProperty.getBool(\"capture_02_cake\", false)"},
+        StoredKeyCase{"set capture", [](UserDataManager* d) { d->setCaptureAvailable(3, "dance", true); },
+                      "KivGameProperty.setBool(\"capture_03_dance\", true)"}),
+    testsupport::ReadableParamName());
 
 TEST_F(UserDataManagerTest, FilesLiveInTheWritableDirectory) {
     const std::string root = glanport::FileUtils::getInstance()->getWritablePath();

@@ -11,6 +11,8 @@ import java.util.List;
 import java.util.Map;
 import java.util.Properties;
 import java.util.concurrent.TimeUnit;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -178,6 +180,30 @@ class DesktopPatcherTest {
         runCycle();
 
         assertEquals(before, Files.readString(Path.of(patcher.getPatchFilePath(wordsUrl))));
+    }
+
+    @Test
+    void aChecksumWrittenInUpperCaseStillMatches() throws Exception {
+        library.filesAnswer = list -> upperCaseChecksums(fileEntriesOf(list));
+        runCycle();
+
+        String wordsUrl = server.baseUrl() + "/data/words.json";
+        String answered = upperCaseChecksums(fileEntriesOf(servedList()));
+        assertTrue(answered.matches("(?s).*\"checksum\"\\s*:\\s*\"[0-9A-F]{32}\".*"), answered);
+        assertTrue(patcher.isPatchFileExist(wordsUrl), "the file was refused: " + library.delivered());
+        assertEquals(Files.readString(content.resolve("data/words.json")),
+                Files.readString(Path.of(patcher.getPatchFilePath(wordsUrl))));
+    }
+
+    private static String upperCaseChecksums(String entries) {
+        Matcher matcher = Pattern.compile("(\"checksum\"\\s*:\\s*\")([0-9a-fA-F]+)\"")
+                .matcher(entries);
+        StringBuilder upper = new StringBuilder();
+        while (matcher.find()) {
+            matcher.appendReplacement(upper,
+                    Matcher.quoteReplacement(matcher.group(1) + matcher.group(2).toUpperCase() + "\""));
+        }
+        return matcher.appendTail(upper).toString();
     }
 
     @Test
