@@ -231,6 +231,9 @@ bool ScriptParser::parseLine(const std::vector<std::string>& words, int line, st
     if (verb == "wait-node") {
         return parseWaitFor(ScriptStep::Kind::WaitNode, words, line, why);
     }
+    if (verb == "wait-gone") {
+        return parseWaitFor(ScriptStep::Kind::WaitGone, words, line, why);
+    }
     if (verb == "expect-sound") {
         return parseExpectSound(words, line, why);
     }

@@ -87,10 +87,7 @@ bool ScriptRunner::beforeFrame(double frameTime) {
             if (frameTime + kTimeTolerance < _showDeadline) {
                 return true;
             }
-            const bool scene = _showStep.kind == ScriptStep::Kind::WaitScene;
-            return fail(_showStep.line, std::string(scene ? "no scene or popup of class \"" : "no node \"") +
-                                            _showStep.name + "\" showed within " +
-                                            secondsText(_showStep.seconds) + "; " + whatIsShown());
+            return fail(_showStep.line, whyNotShown(_showStep));
         }
         _waitingForShow = false;
     }
@@ -157,6 +154,7 @@ bool ScriptRunner::deliver(const ScriptStep& step, double frameTime) {
             return dragNode(step);
         case Kind::WaitScene:
         case Kind::WaitNode:
+        case Kind::WaitGone:
             return startWaitingToShow(step, frameTime);
         case Kind::ExpectSound:
             return checkSound(step);
@@ -228,10 +226,22 @@ bool ScriptRunner::dragNode(const ScriptStep& step) {
     return true;
 }
 
+std::string ScriptRunner::whyNotShown(const ScriptStep& step) {
+    const std::string within = secondsText(step.seconds) + "; " + whatIsShown();
+    switch (step.kind) {
+        case ScriptStep::Kind::WaitScene:
+            return "no scene or popup of class \"" + step.name + "\" showed within " + within;
+        case ScriptStep::Kind::WaitGone:
+            return "the node \"" + step.name + "\" was still shown after " + within;
+        default:
+            return "no node \"" + step.name + "\" showed within " + within;
+    }
+}
+
 bool ScriptRunner::isShown(const ScriptStep& step) {
-    if (step.kind == ScriptStep::Kind::WaitNode) {
+    if (step.kind == ScriptStep::Kind::WaitNode || step.kind == ScriptStep::Kind::WaitGone) {
         glanport::FrameRect rect;
-        return _app.findNode(step.name, rect);
+        return _app.findNode(step.name, rect) == (step.kind == ScriptStep::Kind::WaitNode);
     }
     const std::vector<std::string> classes = _app.shownSceneClasses();
     return std::any_of(classes.begin(), classes.end(), [&](const std::string& shown) {

@@ -43,7 +43,9 @@ private:
     // Finds the node by name for a touch; fails the step (with what is on screen) when it is not shown or
     // its centre is outside the frame.
     bool touchPointOf(const ScriptStep& step, const std::string& name, float& x, float& y);
+    // Whether what a wait-scene, wait-node or wait-gone waits for has come.
     bool isShown(const ScriptStep& step);
+    std::string whyNotShown(const ScriptStep& step);
     // Waits from now on (false: this frame passes) unless what the step waits for is already shown.
     bool startWaitingToShow(const ScriptStep& step, double frameTime);
     bool checkSound(const ScriptStep& step);

@@ -38,6 +38,40 @@ void collectPopups(Node* node, std::vector<Scene*>& popups) {
     }
 }
 
+void collectCarriers(Node* node, const std::string& name, std::vector<Node*>& carriers) {
+    if (NodeFinder::carriesName(node, name)) {
+        carriers.push_back(node);
+    }
+    node->sortAllChildren();
+    for (Node* child : node->getChildren()) {
+        collectCarriers(child, name, carriers);
+    }
+}
+
+// "ball[3]" is the name "ball" numbered 3; false for a name without a number in brackets.
+bool splitNumber(const std::string& text, std::string& name, size_t& number) {
+    name = text;
+    const size_t open = text.rfind('[');
+    if (open == std::string::npos || open == 0 || text.back() != ']' || open + 2 >= text.size()) {
+        return false;
+    }
+    const std::string digits = text.substr(open + 1, text.size() - open - 2);
+    if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    name = text.substr(0, open);
+    number = static_cast<size_t>(std::stoul(digits));
+    return true;
+}
+
+Node* findNumbered(Node* root, const std::string& name, size_t number) {
+    std::vector<Node*> carriers;
+    if (root) {
+        collectCarriers(root, name, carriers);
+    }
+    return number >= 1 && number <= carriers.size() ? carriers[number - 1] : nullptr;
+}
+
 std::string formatNumber(float value) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.0f", value);
@@ -115,11 +149,33 @@ Scene* EngineInspector::topmostPopup() {
     return popups.empty() ? nullptr : popups.back();
 }
 
-Node* EngineInspector::findNode(const std::string& name) {
-    if (Node* inPopup = NodeFinder::find(topmostPopup(), name)) {
-        return inPopup;
+Node* EngineInspector::findNode(const std::string& text) {
+    std::string name;
+    size_t number = 0;
+    if (!splitNumber(text, name, number)) {
+        if (Node* inPopup = NodeFinder::find(topmostPopup(), name)) {
+            return inPopup;
+        }
+        return NodeFinder::find(runningScene(), name);
     }
-    return NodeFinder::find(runningScene(), name);
+    // The popup's own row when it has one of that name, else the scene's (the popup's included).
+    Scene* popup = topmostPopup();
+    Node* root = popup && findNumbered(popup, name, 1) ? popup : runningScene();
+    Node* found = findNumbered(root, name, number);
+    return isShown(found) ? found : nullptr;
+}
+
+bool EngineInspector::isShown(const Node* node) {
+    const Scene* scene = runningScene();
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+        if (node == scene) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool EngineInspector::frameRectOf(const Node* node, FrameRect& rect) {

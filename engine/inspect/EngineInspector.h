@@ -40,7 +40,11 @@ public:
 
     // The visible node carrying `name` (a string tag or a member name), looked for in the topmost popup
     // first, since a modal popup is what a finger meets, then in the whole running scene; null when none.
+    // "NAME[N]" is the Nth node carrying NAME in drawing order (from 1), hidden ones counted, so that the
+    // Nth of a row of alike buttons keeps its number while others hide; null when it is hidden.
     static Node* findNode(const std::string& name);
+    // Whether the node and every parent up to the running scene are visible.
+    static bool isShown(const Node* node);
     // The node's content box as it is on screen, in frame pixels (the bounding box of its four corners).
     // False without a GL view.
     static bool frameRectOf(const Node* node, FrameRect& rect);

@@ -252,6 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait-node btnOk 20",
                 "line 1: wait-node takes a node name and an optional timeout in seconds "
                 "(20s; 10s when not given)"},
+        BadLine{"wait-gone",
+                "line 1: wait-gone takes a node name and an optional timeout in seconds "
+                "(20s; 10s when not given)"},
         BadLine{"wait-node btnOk 0s",
                 "line 1: wait-node takes a node name and an optional timeout in seconds "
                 "(20s; 10s when not given)"},

@@ -281,6 +281,27 @@ TEST(ScriptRunner, WaitNodeGivesUpAfterItsTimeoutOfFrameTime) {
     EXPECT_TRUE(app.events.empty());
 }
 
+TEST(ScriptRunner, WaitGoneGoesOnOnceTheNodeIsNoLongerShown) {
+    RecordingApp app;
+    app.nodes["slider[1]"] = glanport::FrameRect{0, 0, 10, 10};
+    app.beforeEachFrame = [](RecordingApp& screen) {
+        if (screen.frame == 12) {
+            screen.nodes.clear();
+        }
+    };
+    ScriptRunner runner(stepsOf("wait-gone slider[1]\nback\nwait-gone slider[1] 1s\nback"), app);
+    play(runner, app);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(app.events, (std::vector<std::string>{"12: back", "12: back"}));
+
+    RecordingApp stuck;
+    stuck.nodes["slider"] = glanport::FrameRect{0, 0, 10, 10};
+    ScriptRunner waiting(stepsOf("wait-gone slider 0.25s"), stuck);
+    play(waiting, stuck);
+    EXPECT_EQ(waiting.error(),
+              "script line 1: the node \"slider\" was still shown after 0.25 s; the scene is MainMenuScene");
+}
+
 TEST(ScriptRunner, WaitSceneDoesNotTakeAClassWhoseNameOnlyEndsTheSame) {
     RecordingApp app;
     app.classes = {"BigMainMenuScene", "MainMenuScene2"};

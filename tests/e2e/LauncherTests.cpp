@@ -71,13 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LauncherScreenshot,
 
 TEST(Launcher, KeepsDrawingTheSameFrameAfterTheContextIsLostAtFrame910) {
     // The desktop services let the intro go on to the agreement, which then stands still; a fresh data
-    // directory makes sure it is asked.
+    // directory makes sure it is asked. Without the intro's video (the player finds none) the cover lasts
+    // its 3 s of frame time, so the agreement is up long before frame 900 however busy the machine is.
     const std::string data = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty());
     const LauncherResult result =
         LauncherRun::run(headless({"--size", "320x240", "--lose-context-at", "910", "--services", "desktop",
                                    "--data-dir", data}),
-                         "wait 900\nscreenshot before\nwait 20\nscreenshot after\n");
+                         "wait 900\nscreenshot before\nwait 20\nscreenshot after\n",
+                         {"env", "JAVA_TOOL_OPTIONS=-Dphonics.player.resources=/nonexistent"});
     ASSERT_EQ(result.exitCode, 0) << result.log;
     EXPECT_TRUE(result.logged("I/Launcher: GL context lost before frame 910; making a new one"))
         << result.log;

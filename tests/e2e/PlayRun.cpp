@@ -1,7 +1,10 @@
 #include "tests/e2e/PlayRun.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/image/Image.h"
 
 std::string PlayRun::packDir() {
     const std::filesystem::path launcher(LauncherRun::launcherPath());
@@ -41,4 +44,54 @@ std::string PlayRun::firstStartToHome() {
            "tap-node checkbox_3\nwait 10\n"
            "tap-node btn_confirm\n"
            "wait-scene MainMenuScene 10s\n";
+}
+
+std::string PlayRun::openVideo(int lesson) {
+    const std::string n = std::to_string(lesson);
+    return "wait-gone slider[" + n + "] 60s\nwait 0.5s\ntap-node spMovie[" + n +
+           "]\nwait-scene MoviePlayerScene 10s\n";
+}
+
+std::string PlayRun::openWordGame(int lesson) {
+    return "tap-node spWord[" + std::to_string(lesson) + "]\nwait-scene GameWord 10s\n";
+}
+
+std::string PlayRun::playWordGame(const std::string& prefix) {
+    std::string script;
+    for (int word = 1; word <= 4; ++word) {
+        // The balls come out (again) and settle before they take a finger.
+        script += "wait-node spBubble 15s\nwait 1s\n";
+        if (word == 1) {
+            script += "screenshot " + prefix + "-question\n";
+        }
+        // The ball on top builds its word; its five bubbles rise and leave.
+        script += "tap-node spBubble\nwait-node touchbubble 15s\nwait-gone touchbubble 20s\n";
+    }
+    return script + "wait-node on_complete 10s\nwait 1.5s\nscreenshot " + prefix + "-complete\n";
+}
+
+bool PlayRun::boxOf(const std::string& description, const std::string& name, Box& box) {
+    for (const std::string& form : {" tag=" + name + " ", " member=" + name + " "}) {
+        const size_t found = description.find(form);
+        if (found == std::string::npos) {
+            continue;
+        }
+        const size_t at = description.find(" at ", found);
+        const size_t lineEnd = description.find('\n', found);
+        if (at == std::string::npos || at > lineEnd) {
+            return false;
+        }
+        return std::sscanf(description.c_str() + at, " at %d,%d size %dx%d", &box.left, &box.top, &box.width,
+                           &box.height) == 4;
+    }
+    return false;
+}
+
+Rgb pixelOf(const std::string& png, int x, int y) {
+    glanport::Image image;
+    if (!image.initWithImageFile(png) || x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight()) {
+        return {};
+    }
+    const size_t i = (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    return {image.getData()[i], image.getData()[i + 1], image.getData()[i + 2]};
 }

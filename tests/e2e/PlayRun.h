@@ -29,4 +29,32 @@ public:
     // From the first start to the home screen: the intro, its agreement with the three boxes ticked and
     // confirmed, then the home screen.
     static std::string firstStartToHome();
+    // On the home screen: once lesson `lesson`'s pack is there (its panel's download bar gone), taps its
+    // video and waits for the player.
+    static std::string openVideo(int lesson);
+    // On the home screen: taps lesson `lesson`'s word bubble game and waits for it.
+    static std::string openWordGame(int lesson);
+    // In a word bubble game: its four words built by tapping a ball each, every word's bubbles risen and
+    // gone, up to the completion screen; screenshots PREFIX-question (the balls out) and PREFIX-complete.
+    static std::string playWordGame(const std::string& prefix);
+
+    // A node's rectangle (frame pixels from the top left) in a describe-scene file, by a name it carries.
+    struct Box {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int centreX() const { return left + width / 2; }
+        int centreY() const { return top + height / 2; }
+    };
+    static bool boxOf(const std::string& description, const std::string& name, Box& box);
 };
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// The colour of a pixel of a PNG (y from the top); black when the file or the pixel is not there.
+Rgb pixelOf(const std::string& png, int x, int y);

@@ -123,6 +123,36 @@ TEST_F(EngineInspectorTest, ANameIsLookedForInTheTopmostPopupFirst) {
     EXPECT_EQ(EngineInspector::findNode("btnClose"), underneath);
 }
 
+TEST_F(EngineInspectorTest, ANumberedNameCountsAlikeNodesInDrawingOrderHiddenOnesIncluded) {
+    Scene* scene = runningScene();
+    std::vector<Node*> panels;
+    for (int i = 0; i < 3; ++i) {
+        Node* panel = Node::create();
+        Node* button = named("spMovie", 100.0f * i, 0, 10, 10);
+        panel->addChild(button);
+        scene->addChild(panel);
+        panels.push_back(button);
+    }
+    EXPECT_EQ(EngineInspector::findNode("spMovie[1]"), panels[0]);
+    EXPECT_EQ(EngineInspector::findNode("spMovie[3]"), panels[2]);
+    EXPECT_EQ(EngineInspector::findNode("spMovie"), panels[2]) << "unnumbered: the one on top";
+
+    panels[0]->getParent()->setVisible(false);
+    EXPECT_EQ(EngineInspector::findNode("spMovie[1]"), nullptr) << "hidden, yet still the first";
+    EXPECT_EQ(EngineInspector::findNode("spMovie[2]"), panels[1]) << "the others keep their numbers";
+
+    for (const char* none : {"spMovie[0]", "spMovie[4]", "spMovie[]", "spMovie[x]", "[1]"}) {
+        EXPECT_EQ(EngineInspector::findNode(none), nullptr) << none;
+    }
+
+    Scene* dialog = popup<InspectedPopup>();
+    Node* inDialog = named("spMovie", 0, 0, 10, 10);
+    dialog->addChild(inDialog);
+    scene->addChild(dialog, 500);
+    EXPECT_EQ(EngineInspector::findNode("spMovie[1]"), inDialog) << "the popup's own row first";
+    EXPECT_EQ(EngineInspector::findNode("spMovie[2]"), nullptr);
+}
+
 TEST_F(EngineInspectorTest, TheFrameRectangleIsWhereTheNodeIsDrawnInPixelsFromTheTopLeft) {
     Scene* scene = runningScene();
     Node* parent = Node::create();
