@@ -154,7 +154,7 @@ std::vector<std::string> GameRoller::wordsOf(int subIndex) {
     return std::vector<std::string>(first, first + kCarCount);
 }
 
-int GameRoller::lessonNumberOf(int subIndex) {
+int GameRoller::lessonOf(int subIndex) {
     const std::vector<std::string> lessons = strutil::split(kLessons, "|");
     if (subIndex < 0 || subIndex >= static_cast<int>(lessons.size())) {
         return 0;
@@ -176,7 +176,7 @@ std::string GameRoller::speechPath(int wordNumber) const {
         glanport::log(glanport::LogPriority::Error, kTag, "no word number %d", wordNumber);
         return std::string();
     }
-    return strutil::format(kSpeechFormat, lessonNumberOf(_subIndex), familyOf(_subIndex).c_str(),
+    return strutil::format(kSpeechFormat, lessonOf(_subIndex), familyOf(_subIndex).c_str(),
                            all[static_cast<size_t>(wordNumber)].c_str());
 }
 

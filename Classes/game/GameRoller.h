@@ -36,7 +36,7 @@ public:
 
     // The lesson's words, its lesson number and family, by sub-index; empty or 0 outside 0..5.
     static std::vector<std::string> wordsOf(int subIndex);
-    static int lessonNumberOf(int subIndex);
+    static int lessonOf(int subIndex);
     static std::string familyOf(int subIndex);
     // The speech of a word number (0..17) in this game's lesson.
     std::string speechPath(int wordNumber) const;

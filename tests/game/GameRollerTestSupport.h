@@ -97,9 +97,8 @@ protected:
 
     std::string speech(int subIndex, const std::string& word) const {
         char path[128];
-        std::snprintf(path, sizeof path, "sound/roller/word/%02d_%s/%s.mp3",
-                      GameRoller::lessonNumberOf(subIndex), GameRoller::familyOf(subIndex).c_str(),
-                      word.c_str());
+        std::snprintf(path, sizeof path, "sound/roller/word/%02d_%s/%s.mp3", GameRoller::lessonOf(subIndex),
+                      GameRoller::familyOf(subIndex).c_str(), word.c_str());
         return path;
     }
 
