@@ -7,6 +7,7 @@
 #include "Classes/app/UserDataManager.h"
 #include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
+#include "Classes/game/GameMole.h"
 #include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
@@ -138,12 +139,14 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindWord:
             scene = GameWord::create(index);
             break;
+        case kKindBalloon:
+            scene = GameMole::create(index);
+            break;
         case kKindRoller:
             scene = GameRoller::create(index);
             break;
         case kKindArcade:
         case kKindBridge:
-        case kKindBalloon:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,
                           "%s::create(%d): this game is not part of the build", sceneClassOfKind(kind),

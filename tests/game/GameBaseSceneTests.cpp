@@ -110,8 +110,7 @@ TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame
     EXPECT_EQ(roller->getOrigin(), "main");
     EXPECT_EQ(GameBaseScene::create(6, 6, "main"), nullptr) << "six lessons play the roller game";
     // The other kinds are routed to their own classes, which are not part of this build yet.
-    const std::pair<int, const char*> others[] = {
-        {3, "GameArcade::create(2)"}, {4, "GameBridge::create(2)"}, {5, "GameMole::create(2)"}};
+    const std::pair<int, const char*> others[] = {{3, "GameArcade::create(2)"}, {4, "GameBridge::create(2)"}};
     for (const auto& [kind, call] : others) {
         EXPECT_EQ(GameBaseScene::create(kind, 2, "main"), nullptr) << kind;
         EXPECT_TRUE(logged(call)) << call;

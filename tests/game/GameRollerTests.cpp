@@ -301,7 +301,7 @@ TEST_F(GameRollerTest, PicturesAreTakenWhereTheyAreDrawnAndDroppedOnTheSeatOnEve
 
 class GameRollerLeaveTest : public GameRollerTest {
 protected:
-    static constexpr int kLeavingSubIndex = 1;  // lesson 8, between a bridge and an arcade game
+    static constexpr int kLeavingSubIndex = 0;  // lesson 4, between two balloon games
     // A button pressed this long before the game would sound: the new scene comes in, with its transition,
     // while the old one would still have sounded.
     static constexpr float kHomeLead = 0.45f;
