@@ -405,6 +405,7 @@ TEST_F(GameRollerLeaveTest, PreviousAndNextDuringTheScrollStopTheGameAndFreeIt) 
             continue;
         }
         ++left;
+        openScreen(kScreen720);  // a fresh director for each run
         GameRoller* game = untilTheScrollEndsIn(kArrowLead);
         ASSERT_NE(game, nullptr);
         const std::weak_ptr<const void> life = game->getLifeToken();
