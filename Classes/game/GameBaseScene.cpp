@@ -7,6 +7,7 @@
 #include "Classes/app/UserDataManager.h"
 #include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
+#include "Classes/game/GameArcade.h"
 #include "Classes/game/GameMole.h"
 #include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
@@ -146,6 +147,8 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
             scene = GameRoller::create(index);
             break;
         case kKindArcade:
+            scene = GameArcade::create(index);
+            break;
         case kKindBridge:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,

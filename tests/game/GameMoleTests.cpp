@@ -450,9 +450,7 @@ TEST_P(GameMoleLeaveTest, LeavingMidWordStopsTheGamesSoundsAndFreesIt) {
         ASSERT_EQ(game->getFoundCount(), 1);
         const std::string word = GameMole::wordOf(game->getCurrentWord());
         step(5);
-        // The arrows cut every sound as they leave, before the next game is made; Home and Back cut the
-        // game's.
-        const size_t leaveStart = _audio->getCalls().size();
+        const size_t leftAt = _audio->getCalls().size();
         if (how == "back") {
             ASSERT_TRUE(pressBack());
         } else {
@@ -477,14 +475,19 @@ TEST_P(GameMoleLeaveTest, LeavingMidWordStopsTheGamesSoundsAndFreesIt) {
         }
         stepSeconds(4.0f);
         const std::vector<glanport::AudioCall> calls = _audio->getCalls();
-        bool wordCut = false;
-        for (size_t i = leaveStart; i < calls.size(); ++i) {
+        for (size_t i = changeStart; i < calls.size(); ++i) {
             const glanport::AudioCall& call = calls[i];
             const bool fromGame = call.path.find("sound/mole/") != std::string::npos;
-            EXPECT_FALSE(i >= changeStart && call.operation == "playEffect" && fromGame)
+            EXPECT_FALSE(call.operation == "playEffect" && fromGame)
                 << call.path << " while the next scene shows";
+        }
+        // Previous and Next stop every effect as they are pressed; the other ways stop the word itself.
+        const bool arrow = how == "prev" || how == "next";
+        bool wordCut = false;
+        for (size_t i = leftAt; i < calls.size(); ++i) {
+            const glanport::AudioCall& call = calls[i];
             wordCut =
-                wordCut || call.operation == "stopAllEffects" ||
+                wordCut || (arrow && call.operation == "stopAllEffects") ||
                 (call.operation == "stopEffect" && call.path.find("/" + word + ".") != std::string::npos);
         }
         EXPECT_TRUE(wordCut) << "the word still being said is cut";
