@@ -10,6 +10,7 @@
 #include "Classes/game/GameArcade.h"
 #include "Classes/game/GameBridge.h"
 #include "Classes/game/GameMole.h"
+#include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -88,24 +89,6 @@ constexpr ArrowPictures kArrows[] = {
      "game_words/btn_next.png", "game_words/btn_next_t.png"},
 };
 
-// The class each kind's game is built by.
-const char* sceneClassOfKind(int kind) {
-    switch (kind) {
-        case GameBaseScene::kKindWord:
-            return "GameWord";
-        case GameBaseScene::kKindArcade:
-            return "GameArcade";
-        case GameBaseScene::kKindBridge:
-            return "GameBridge";
-        case GameBaseScene::kKindBalloon:
-            return "GameMole";
-        case GameBaseScene::kKindRoller:
-            return "GameRoller";
-        default:
-            return nullptr;
-    }
-}
-
 void enableOpacityCascading(Node* root) {
     std::vector<Node*> nodes;
     ZelkUtil::findAllChildsByClass(root, nodes);
@@ -146,14 +129,11 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindBalloon:
             scene = GameMole::create(index);
             break;
+        case kKindRoller:
+            scene = GameRoller::create(index);
+            break;
         case kKindArcade:
             scene = GameArcade::create(index);
-            break;
-        case kKindRoller:
-            // These games join the app in their own change; until then they cannot be opened.
-            glanport::log(glanport::LogPriority::Error, kTag,
-                          "%s::create(%d): this game is not part of the build", sceneClassOfKind(kind),
-                          index);
             break;
         default:
             glanport::log(glanport::LogPriority::Error, kTag, "no game of kind %d", kind);
