@@ -1,5 +1,6 @@
 // Scene changes as a child sees them: from the tap that opens a screen to the end of the first frame that
-// shows it (behind the app's 0.3 s cross-fade, the frame in which the fade takes the new screen's picture),
+// shows it (behind the app's 0.3 s cross-fade, the first frame in which the new screen shows through the old
+// one's fading picture),
 // against decoding the same screen's pictures alone (their files to pixels, no GL), which any way of opening
 // the screen must do. Every repetition starts cold: the screen before is a blank one, and nothing of the
 // screen is cached.
@@ -68,13 +69,14 @@ public:
         glFinish();
     }
 
-    // Frames until the running cross-fade holds the new screen's picture; false when it never does.
-    bool framesUntilTheNewScreenShows() {
+    // Frames until the running cross-fade has drawn the new screen where it can be seen, with the end of
+    // each in frameEnds; false when it never does.
+    bool framesUntilTheNewScreenShows(std::vector<double>& frameEnds) {
         for (int frame = 0; frame < kMostFrames; ++frame) {
             this->frame();
+            frameEnds.push_back(nowMs());
             auto* fade = dynamic_cast<ZelkTransition_CrossFade*>(Director::getInstance()->getRunningScene());
-            Node* layer = fade ? fade->getChildByTag(ZelkTransition_CrossFade::kLayerTag) : nullptr;
-            if (layer && layer->getChildrenCount() >= 2) {
+            if (fade && fade->showsIncomingScene()) {
                 return true;
             }
         }
@@ -136,13 +138,27 @@ double decodeMs(const std::vector<std::string>& paths) {
     return nowMs() - start;
 }
 
+// The pictures decoded for the screen: cached when it first showed, not before the tap, and still held by
+// the screen once it runs alone (the loading indicator's, which the tap also shows, are let go by then).
+std::vector<std::string> screenPictures(const std::set<std::string>& beforeTap,
+                                        const std::set<std::string>& whenShown) {
+    std::vector<std::string> pictures;
+    for (const std::string& path : cachedPaths()) {
+        if (beforeTap.count(path) == 0 && whenShown.count(path) != 0) {
+            pictures.push_back(path);
+        }
+    }
+    return pictures;
+}
+
 // Opens the screen from a blank one, repeatedly, and prints the opening and decoding times and their ratio.
 bool measureOpening(Stage& stage, const Screen& screen, int repetitions) {
-    Samples opening, decoding, ratio;
+    Samples opening, creating, drawing, decoding, ratio;
     size_t pictures = 0;
+    size_t frames = 0;
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         stage.blank();
-        const std::set<std::string> before = cachedPaths();
+        const std::set<std::string> beforeTap = cachedPaths();
         const double tap = nowMs();
         Scene* scene = screen.create();
         if (!scene) {
@@ -150,26 +166,30 @@ bool measureOpening(Stage& stage, const Screen& screen, int repetitions) {
             return false;
         }
         LocalUtil::replaceSceneByDefaultTransition(kFadeSeconds, scene);
-        if (!stage.framesUntilTheNewScreenShows()) {
+        const double handedOver = nowMs();
+        std::vector<double> frameEnds;
+        if (!stage.framesUntilTheNewScreenShows(frameEnds)) {
             std::fprintf(stderr, "%s: the fade never showed it\n", screen.name);
             return false;
         }
-        const double shown = nowMs() - tap;
-        std::vector<std::string> added;
-        for (const std::string& path : cachedPaths()) {
-            if (before.count(path) == 0) {
-                added.push_back(path);
-            }
-        }
-        pictures = added.size();
-        const double decoded = decodeMs(added);
-        opening.add(shown);
-        decoding.add(decoded);
-        ratio.add(shown / decoded);
+        const double shown = frameEnds.back();
+        frames = frameEnds.size();
+        const std::set<std::string> whenShown = cachedPaths();
         stage.framesUntilTheFadeEnds();
+        Stage::purge();
+        const std::vector<std::string> decoded = screenPictures(beforeTap, whenShown);
+        pictures = decoded.size();
+        const double decodingMs = decodeMs(decoded);
+        opening.add(shown - tap);
+        creating.add(handedOver - tap);
+        drawing.add(shown - handedOver);
+        decoding.add(decodingMs);
+        ratio.add((shown - tap) / decodingMs);
     }
-    std::printf("%s (%zu pictures)\n", screen.name, pictures);
+    std::printf("%s (%zu pictures; shown in the fade's frame %zu)\n", screen.name, pictures, frames);
     std::printf("  tap to first frame ms   %s\n", opening.describe("%.1f").c_str());
+    std::printf("    creating the screen   %s\n", creating.describe("%.1f").c_str());
+    std::printf("    the fade's frames     %s\n", drawing.describe("%.1f").c_str());
     std::printf("  decoding alone ms       %s\n", decoding.describe("%.1f").c_str());
     std::printf("  ratio                   %s\n", ratio.describe("%.2f").c_str());
     return true;

@@ -25,8 +25,7 @@ using glanport::Scene;
 namespace {
 
 constexpr const char* kLogTag = "ZelkTransition_CrossFade";
-const std::string kIncomingPictureKey = "ZelkTransition_CrossFade::incoming";
-constexpr int kIncomingZOrder = 0;
+const std::string kNoFadeKey = "ZelkTransition_CrossFade::noFade";
 constexpr int kOutgoingZOrder = 1;
 
 }  // namespace
@@ -42,35 +41,29 @@ void ZelkTransition_CrossFade::onTransitionStart() {
     glanport::LayerColor* layer = glanport::LayerColor::create(glanport::Color4B(0, 0, 0, 0));
     addChild(layer, kLayerZOrder, kLayerTag);
 
-    glanport::FiniteTimeAction* fade = glanport::DelayTime::create(getDuration());
-    if (Scene* outgoing = getOutScene()) {
-        if (RenderTexture* picture = takePicture(outgoing)) {
-            glanport::Sprite* sprite = picture->getSprite();
-            sprite->setBlendFunc(BlendFunc::straight());
-            sprite->setOpacity(255);
-            layer->addChild(picture, kOutgoingZOrder);
-            fade = glanport::TargetedAction::create(sprite, glanport::FadeTo::create(getDuration(), 0));
-        }
-    }
+    const bool hasOutgoing = getOutScene() != nullptr;
+    RenderTexture* picture = hasOutgoing ? takePicture(getOutScene()) : nullptr;
     exitOutScene();
-    // The director lets go of the outgoing scene only once it has finished switching to this transition, so
-    // its art can be freed, and the incoming picture taken, from the next frame on.
-    scheduleOnce([this](float) { showIncomingPicture(); }, 0.0f, kIncomingPictureKey);
-    // The fade runs on the transition, so it stops with it and never calls back into a dead transition.
-    runAction(glanport::Sequence::create(fade, glanport::CallFunc::create([this] { finishFade(); })));
-}
-
-void ZelkTransition_CrossFade::showIncomingPicture() {
-    purgeUnusedArt();
-    RenderTexture* picture = takePicture(getInScene());
-    if (!picture) {
-        finishFade();
+    if (hasOutgoing && !picture) {
+        // Nothing to fade from: the incoming scene takes over at the next frame.
+        scheduleOnce([this](float) { finishFade(); }, 0.0f, kNoFadeKey);
         return;
     }
-    picture->getSprite()->setBlendFunc(BlendFunc::additive());
-    picture->getSprite()->setOpacity(255);
-    if (glanport::Node* layer = getChildByTag(kLayerTag)) {
-        layer->addChild(picture, kIncomingZOrder);
+    glanport::FiniteTimeAction* fade = glanport::DelayTime::create(getDuration());
+    if (picture) {
+        glanport::Sprite* sprite = picture->getSprite();
+        sprite->setBlendFunc(BlendFunc::straight());
+        sprite->setOpacity(255);
+        layer->addChild(picture, kOutgoingZOrder);
+        fade = glanport::TargetedAction::create(sprite, glanport::FadeTo::create(getDuration(), 0));
+    }
+    // The fade runs on the transition, so it stops with it and never calls back into a dead transition.
+    glanport::Action* run =
+        runAction(glanport::Sequence::create(fade, glanport::CallFunc::create([this] { finishFade(); })));
+    // The frame being made is the fade's first step; a fade shorter than a frame ends at the next one.
+    const float frame = static_cast<float>(Director::getInstance()->getAnimationInterval());
+    if (run && getDuration() > frame) {
+        run->step(frame);
     }
 }
 
@@ -79,13 +72,44 @@ void ZelkTransition_CrossFade::finishFade() {
     finish();
 }
 
+void ZelkTransition_CrossFade::draw(glanport::Renderer& renderer,
+                                    const glanport::AffineTransform& transform) {
+    if (!_incomingDrawn) {
+        // By now the director has let go of the outgoing scene, so its art is unused unless the new scene
+        // shares it; freeing it first keeps the two scenes' art from being drawn from memory together.
+        purgeUnusedArt();
+    }
+    if (Scene* incoming = getInScene()) {
+        incoming->visit(renderer, transform);
+        _incomingDrawn = true;
+    }
+}
+
+bool ZelkTransition_CrossFade::showsIncomingScene() const {
+    if (!_incomingDrawn || !getInScene()->isVisible()) {
+        return false;
+    }
+    const glanport::Sprite* outgoing = outgoingSprite();
+    return !outgoing || outgoing->getDisplayedOpacity() < 255;
+}
+
+glanport::Sprite* ZelkTransition_CrossFade::outgoingSprite() const {
+    glanport::Node* layer = getChildByTag(kLayerTag);
+    if (!layer) {
+        return nullptr;
+    }
+    for (glanport::Node* child : layer->getChildren()) {
+        if (auto* picture = dynamic_cast<RenderTexture*>(child)) {
+            return picture->getSprite();
+        }
+    }
+    return nullptr;
+}
+
 void ZelkTransition_CrossFade::onExit() {
     removeChildByTag(kLayerTag, false);
     TransitionScene::onExit();
 }
-
-void ZelkTransition_CrossFade::draw(glanport::Renderer& /*renderer*/,
-                                    const glanport::AffineTransform& /*transform*/) {}
 
 RenderTexture* ZelkTransition_CrossFade::takePicture(Scene* scene) {
     const glanport::Size window = Director::getInstance()->getWinSize();
@@ -96,9 +120,7 @@ RenderTexture* ZelkTransition_CrossFade::takePicture(Scene* scene) {
                       "cannot take a picture of a scene; it is left out of the fade");
         return nullptr;
     }
-    // Clippers in the scene rely on a clean stencil and depth, as on the screen at the start of a frame.
-    picture->clearDepth(1.0f);
-    picture->clearStencil(0);
+    // A new target is as clean as the screen at the start of a frame, which the scene's clippers rely on.
     picture->drawNode(scene);
     // The picture is only shown from now on; its depth and stencil served the scene's clippers while drawing.
     picture->releaseDepthStencil();

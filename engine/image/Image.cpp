@@ -156,7 +156,17 @@ void Image::premultiplyAlpha() {
     if (_premultiplied) {
         return;
     }
-    convertColorChannels(_pixels.rgba, multiplyBytes);
+    // Opaque pixels stay as they are, and art is mostly opaque, so those skip the arithmetic.
+    uint8_t* pixel = _pixels.rgba.data();
+    uint8_t* const end = pixel + (_pixels.rgba.size() & ~size_t{3});
+    for (; pixel != end; pixel += 4) {
+        const uint8_t alpha = pixel[3];
+        if (alpha != 255) {
+            pixel[0] = multiplyBytes(pixel[0], alpha);
+            pixel[1] = multiplyBytes(pixel[1], alpha);
+            pixel[2] = multiplyBytes(pixel[2], alpha);
+        }
+    }
     _premultiplied = true;
 }
 

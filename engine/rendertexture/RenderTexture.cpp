@@ -94,7 +94,15 @@ bool RenderTexture::createGLObjects() {
         releaseGLObjects();
         return false;
     }
-    clear(0, 0, 0, 0);
+    // One clear of everything the target has: a new target is transparent, with depth 1 and stencil 0, as the
+    // screen is at the start of a frame, so a picture can be drawn into it straight away.
+    insideTarget([&] {
+        glClearColor(0, 0, 0, 0);
+        glClearDepthf(1.0f);
+        glClearStencil(0);
+        clearBuffers(_depthStencil != 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                                        : GL_COLOR_BUFFER_BIT);
+    });
     return true;
 }
 

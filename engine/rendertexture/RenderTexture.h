@@ -19,9 +19,10 @@ class Texture2D;
 
 // An off-screen target (colour RGBA8, depth 24, stencil 8) that nodes can be drawn into between begin()
 // and end(), shown by a sprite child. Its size is in points; it has as many pixels per point as the
-// director's content scale factor. Its colour lives only in GL (no copy in memory).
+// director's content scale factor. Its colour lives only in GL (no copy in memory). A new target is
+// transparent, with depth 1 and stencil 0.
 //
-// After a context loss the GL objects are made again; what was drawn into them is gone (transparent).
+// After a context loss the GL objects are made again, as new: what was drawn into them is gone.
 class RenderTexture : public Node, public GLResourceListener {
 public:
     // Null (logged) for a non-positive size, without a renderer, or when the target is incomplete.

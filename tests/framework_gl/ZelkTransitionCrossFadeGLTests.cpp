@@ -128,6 +128,18 @@ protected:
         return top;
     }
 
+    // The old scene's red picture at the opacity over the new scene's green, across the window.
+    static void expectOldOverNew(const std::vector<uint8_t>& pixels, uint8_t opacity) {
+        const Color4B expected = blended(kRed, kGreen, opacity);
+        for (const Vec2& p : {Vec2(0, 0), Vec2(32, 32), Vec2(63, 63)}) {
+            const Color4B actual = pixelAt(pixels, static_cast<int>(p.x), static_cast<int>(p.y));
+            EXPECT_TRUE(rgbNear(actual, expected, 3))
+                << "at " << p.x << "," << p.y << ": " << int(actual.r) << "," << int(actual.g) << ","
+                << int(actual.b) << " expected " << int(expected.r) << "," << int(expected.g) << ","
+                << int(expected.b);
+        }
+    }
+
     std::string _oldPath;
     bool _oldDestroyed = false;
     WatchedScene* _oldScene = nullptr;
@@ -137,17 +149,30 @@ protected:
 };
 
 TEST_F(CrossFadeGL, TheOldSceneAndItsTexturesAreGoneBeforeTheNewSceneIsFirstDrawn) {
+    EXPECT_FALSE(_transition->showsIncomingScene());
     stepFrame();
     EXPECT_EQ(director()->getRunningScene(), _transition);
     EXPECT_TRUE(_oldDestroyed) << "the old scene is released as soon as the transition has entered";
-    EXPECT_FALSE(_probe->drawn) << "the incoming picture comes a frame later";
-    stepFrame();
-    ASSERT_TRUE(_probe->drawn);
+    ASSERT_TRUE(_probe->drawn) << "the new scene is drawn in the fade's first frame";
     EXPECT_TRUE(_probe->oldSceneDestroyedAtFirstDraw);
     EXPECT_FALSE(_probe->oldTextureCachedAtFirstDraw);
 }
 
-TEST_F(CrossFadeGL, HalfwayBothPicturesAreBlended) {
+// The frame before the fade showed the old scene as it is; the fade's first frame is already a step towards
+// the new one, so the new scene shows from the first frame on.
+TEST_F(CrossFadeGL, TheFirstFrameAlreadyShowsTheNewSceneThroughTheOldPicture) {
+    const std::vector<uint8_t> pixels = drawAndRead();
+    ASSERT_TRUE(_transition->showsIncomingScene());
+    RenderTexture* outgoing = outgoingPicture();
+    ASSERT_NE(outgoing, nullptr);
+    const uint8_t opacity = outgoing->getSprite()->getDisplayedOpacity();
+    EXPECT_LT(opacity, 255);
+    EXPECT_GT(opacity, 200) << "one frame of a one-second fade";
+    ASSERT_GT(blended(kRed, kGreen, opacity).g, 0);
+    expectOldOverNew(pixels, opacity);
+}
+
+TEST_F(CrossFadeGL, HalfwayTheOldPictureIsBlendedOverTheNewScene) {
     const int halfway = static_cast<int>(kDuration / kFrame / 2.0f);
     for (int frame = 0; frame < halfway; ++frame) {
         stepFrame();
@@ -160,14 +185,7 @@ TEST_F(CrossFadeGL, HalfwayBothPicturesAreBlended) {
     const std::vector<uint8_t> pixels = drawAndRead();
     // The opacity read before the frame was stepped once more.
     const uint8_t drawnOpacity = outgoing->getSprite()->getDisplayedOpacity();
-    const Color4B expected = blended(kRed, kGreen, drawnOpacity);
-    for (const Vec2& p : {Vec2(0, 0), Vec2(32, 32), Vec2(63, 63)}) {
-        const Color4B actual = pixelAt(pixels, static_cast<int>(p.x), static_cast<int>(p.y));
-        EXPECT_TRUE(rgbNear(actual, expected, 3))
-            << "at " << p.x << "," << p.y << ": " << int(actual.r) << "," << int(actual.g) << ","
-            << int(actual.b) << " expected " << int(expected.r) << "," << int(expected.g) << ","
-            << int(expected.b);
-    }
+    expectOldOverNew(pixels, drawnOpacity);
 }
 
 TEST_F(CrossFadeGL, AtTheEndTheNewSceneRunsAndShows) {
@@ -185,7 +203,7 @@ TEST_F(CrossFadeGL, AtTheEndTheNewSceneRunsAndShows) {
 }
 
 // The fade's worst moment holds the two scenes' art and one window-sized picture, and no picture keeps the
-// depth and stencil it was drawn with.
+// depth and stencil it was drawn with; once the old art is freed, the new scene's art and one picture.
 TEST_F(CrossFadeGL, AtItsPeakTheFadeHoldsBothScenesArtAndOnePictureWithoutDepthOrStencil) {
     GLStateCache& state = renderer().getStateCache();
     const size_t bothScenesArt = state.getTextureBytes().getBytes();
@@ -197,8 +215,9 @@ TEST_F(CrossFadeGL, AtItsPeakTheFadeHoldsBothScenesArtAndOnePictureWithoutDepthO
     for (int frame = 0; frame < 3; ++frame) {
         stepFrame();
     }
-    ASSERT_TRUE(_probe->drawn) << "both pictures are taken by now";
+    ASSERT_TRUE(_probe->drawn) << "the new scene is drawn by now";
     EXPECT_LE(state.getTextureBytes().getPeakBytes(), bothScenesArt + picture);
+    EXPECT_EQ(state.getTextureBytes().getBytes(), bothScenesArt) << "the new scene's art and one picture";
     EXPECT_EQ(state.getRenderbufferBytes().getBytes(), buffers);
     EXPECT_LE(state.getRenderbufferBytes().getPeakBytes(), buffers + picture)
         << "one picture at a time has a depth and stencil buffer, while it is drawn";
