@@ -153,7 +153,7 @@ std::vector<std::string> screenPictures(const std::set<std::string>& beforeTap,
 
 // Opens the screen from a blank one, repeatedly, and prints the opening and decoding times and their ratio.
 bool measureOpening(Stage& stage, const Screen& screen, int repetitions) {
-    Samples opening, creating, drawing, decoding, ratio;
+    Samples opening, creating, drawing, alone, decoding, ratio;
     size_t pictures = 0;
     size_t frames = 0;
     for (int repetition = 0; repetition < repetitions; ++repetition) {
@@ -177,6 +177,9 @@ bool measureOpening(Stage& stage, const Screen& screen, int repetitions) {
         const std::set<std::string> whenShown = cachedPaths();
         stage.framesUntilTheFadeEnds();
         Stage::purge();
+        const double aloneStart = nowMs();
+        stage.frame();
+        alone.add(nowMs() - aloneStart);
         const std::vector<std::string> decoded = screenPictures(beforeTap, whenShown);
         pictures = decoded.size();
         const double decodingMs = decodeMs(decoded);
@@ -190,6 +193,7 @@ bool measureOpening(Stage& stage, const Screen& screen, int repetitions) {
     std::printf("  tap to first frame ms   %s\n", opening.describe("%.1f").c_str());
     std::printf("    creating the screen   %s\n", creating.describe("%.1f").c_str());
     std::printf("    the fade's frames     %s\n", drawing.describe("%.1f").c_str());
+    std::printf("  a frame of it alone ms  %s\n", alone.describe("%.1f").c_str());
     std::printf("  decoding alone ms       %s\n", decoding.describe("%.1f").c_str());
     std::printf("  ratio                   %s\n", ratio.describe("%.2f").c_str());
     return true;

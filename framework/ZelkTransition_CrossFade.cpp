@@ -13,6 +13,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/rendertexture/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/NodeCreate.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -27,6 +28,17 @@ namespace {
 constexpr const char* kLogTag = "ZelkTransition_CrossFade";
 const std::string kNoFadeKey = "ZelkTransition_CrossFade::noFade";
 constexpr int kOutgoingZOrder = 1;
+
+// Whether the picture, laid over the whole design area, covers as many screen pixels as it has.
+bool isShownPixelForPixel(const RenderTexture& picture) {
+    const glanport::GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) {
+        return false;
+    }
+    const glanport::Size& shown = view->getViewportRect().size;
+    return std::lround(shown.width) == picture.getPixelsWide() &&
+           std::lround(shown.height) == picture.getPixelsHigh();
+}
 
 }  // namespace
 
@@ -125,7 +137,13 @@ RenderTexture* ZelkTransition_CrossFade::takePicture(Scene* scene) {
     // The picture is only shown from now on; its depth and stencil served the scene's clippers while drawing.
     picture->releaseDepthStencil();
     if (glanport::Texture2D* texture = picture->getTexture()) {
-        texture->setAntiAliasTexParameters();
+        // Shown pixel for pixel, the picture looks the same with either filter, and the nearest texel is the
+        // cheaper sample for a software rasteriser; scaled onto the screen it is smoothed like any art.
+        if (isShownPixelForPixel(*picture)) {
+            texture->setAliasTexParameters();
+        } else {
+            texture->setAntiAliasTexParameters();
+        }
     }
     picture->setAnchorPoint(glanport::Vec2(0.5f, 0.5f));
     picture->setPosition(window.width / 2.0f, window.height / 2.0f);

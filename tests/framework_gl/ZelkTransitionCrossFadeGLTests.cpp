@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/rendertexture/RenderTexture.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/NodeCreate.h"
 #include "engine/sprite/Sprite.h"
 #include "framework/ZelkTransition_CrossFade.h"
@@ -221,6 +222,31 @@ TEST_F(CrossFadeGL, AtItsPeakTheFadeHoldsBothScenesArtAndOnePictureWithoutDepthO
     EXPECT_EQ(state.getRenderbufferBytes().getBytes(), buffers);
     EXPECT_LE(state.getRenderbufferBytes().getPeakBytes(), buffers + picture)
         << "one picture at a time has a depth and stencil buffer, while it is drawn";
+}
+
+// Scaled onto the screen, the old scene's picture is smoothed like any scaled art (shown pixel for pixel, as
+// above, it keeps its exact colours).
+using CrossFadeScaledGL = SceneGLTest;
+
+TEST_F(CrossFadeScaledGL, AnOldPictureScaledOntoTheScreenIsSmoothed) {
+    constexpr int kDesign = kSize / 2;
+    director()->getOpenGLView()->setDesignResolutionSize(kDesign, kDesign, ResolutionPolicy::ExactFit);
+    writePng("halves.png", kDesign, kDesign, [](int x, int) { return x < kDesign / 2 ? kRed : kBlue; });
+    Scene* old = runNewScene();
+    old->addChild(fullWindowSprite("halves.png"));
+    stepFrame();
+    ZelkTransition_CrossFade* fade = ZelkTransition_CrossFade::create(kDuration, Scene::create());
+    ASSERT_NE(fade, nullptr);
+    director()->replaceScene(fade);
+    const std::vector<uint8_t> pixels = drawAndRead();
+    // The halves meet at x = 32 on the screen; the screen pixel just left of it lies a quarter texel from
+    // the edge, so smoothing gives it a quarter of the blue.
+    const Color4B edge = pixelAt(pixels, kSize / 2 - 1, kSize / 2);
+    const Color4B inside = pixelAt(pixels, kSize / 4, kSize / 2);
+    EXPECT_GT(edge.b, 20) << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
+    EXPECT_GT(edge.r, 100);
+    EXPECT_EQ(inside.b, 0);
+    EXPECT_GT(inside.r, 200);
 }
 
 }  // namespace
