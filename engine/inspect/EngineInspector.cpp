@@ -72,6 +72,19 @@ Node* findNumbered(Node* root, const std::string& name, size_t number) {
     return number >= 1 && number <= carriers.size() ? carriers[number - 1] : nullptr;
 }
 
+void collectNamed(Node* node, std::vector<Node*>& named) {
+    if (!node->isVisible()) {
+        return;
+    }
+    if (!node->getMemberName().empty() || !node->getTagStrs().empty()) {
+        named.push_back(node);
+    }
+    node->sortAllChildren();
+    for (Node* child : node->getChildren()) {
+        collectNamed(child, named);
+    }
+}
+
 std::string formatNumber(float value) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.0f", value);
@@ -202,6 +215,18 @@ bool EngineInspector::frameRectOf(const Node* node, FrameRect& rect) {
     }
     rect = FrameRect{left, top, right - left, bottom - top};
     return true;
+}
+
+std::vector<Node*> EngineInspector::shownNamedNodes() {
+    std::vector<Node*> named;
+    Node* root = topmostPopup();
+    if (!root) {
+        root = runningScene();
+    }
+    if (root && isShown(root)) {
+        collectNamed(root, named);
+    }
+    return named;
 }
 
 std::vector<std::string> EngineInspector::takeStartedSounds() {

@@ -49,6 +49,10 @@ public:
     // False without a GL view.
     static bool frameRectOf(const Node* node, FrameRect& rect);
 
+    // The shown nodes that carry a name (a member name or a string tag) in the topmost popup, or in the
+    // running scene when no popup is shown: what a person would most likely touch.
+    static std::vector<Node*> shownNamedNodes();
+
     // Sounds started since the last call, as the files opened (AudioEngine::takeStartedSounds).
     static std::vector<std::string> takeStartedSounds();
     static long liveObjectCount();
