@@ -5,6 +5,9 @@
 
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/UserDataManager.h"
+#include "Classes/face/CharacterFace.h"
+#include "Classes/face/FaceSelect.h"
+#include "Classes/game/GameMole.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -52,7 +55,6 @@ constexpr const char* kTagCompletionBackground = "spBG";
 constexpr const char* kTagCharacterLayer = "layerCharacter";
 constexpr const char* kTagCharacter = "ccbCharacter";
 constexpr const char* kCharacterFileFormat = "character/c_%s.ccbi";
-constexpr const char* kDefaultFace = "facechange/default_face.png";
 constexpr const char* kStarPictureFormat = "game/game_ending/game_ending_star_%02d.png";
 constexpr const char* kStarSound = "sound/ending/target8.mp3";
 constexpr int kStarCount = 5;
@@ -136,9 +138,11 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindWord:
             scene = GameWord::create(index);
             break;
+        case kKindBalloon:
+            scene = GameMole::create(index);
+            break;
         case kKindArcade:
         case kKindBridge:
-        case kKindBalloon:
         case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,
@@ -394,27 +398,7 @@ void GameBaseScene::setOnCompleteNode() {
 }
 
 void GameBaseScene::putFaceOn(Node* character, bool removeSample) {
-    Node* face = requiredChild(character, "spFace");
-    Node* mask = face ? requiredChild(face, "spMask") : nullptr;
-    Node* sample = face ? requiredChild(face, "spSample") : nullptr;
-    if (mask == nullptr || sample == nullptr) {
-        return;
-    }
-    UserDataManager* data = UserDataManager::it();
-    const std::string picture = data->isCustomFace() ? data->getFacePath(data->getFaceIdx()) : kDefaultFace;
-    glanport::Sprite* sprite = glanport::Sprite::create(picture);
-    if (sprite == nullptr || sprite->getContentSize().height <= 0) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot show the face picture %s", picture.c_str());
-        return;
-    }
-    sprite->setScale(sample->getContentSize().height * sample->getScaleY() / sprite->getContentSize().height);
-    sprite->setPosition(ZelkUtil::getCenterOfContentSize(mask));
-    if (removeSample) {
-        sample->removeFromParent();
-    } else {
-        sample->setVisible(false);
-    }
-    mask->addChild(sprite);
+    CharacterFace::wear(character, removeSample);
 }
 
 void GameBaseScene::setOnCompleteSoundEffects() {
@@ -561,11 +545,15 @@ void GameBaseScene::costumePopupHandler(const std::string& answer) {
 
 void GameBaseScene::openFaceSelect(const std::string& route) {
     UserDataManager* data = UserDataManager::it();
-    // The face select scene joins the app in its own change; until then the reward goes on to the next game.
-    glanport::log(glanport::LogPriority::Error, kTag,
-                  "FaceSelect::create(%d, %d, \"%s\"): the face select scene is not part of the build",
-                  data->getFaceIdx(), data->getSelectedCostumeIdx(), route.c_str());
-    onClickNextButton(nullptr, true);
+    FaceSelect* scene = FaceSelect::create(data->getFaceIdx(), data->getSelectedCostumeIdx(), route);
+    if (scene == nullptr) {
+        // Without the face select scene the reward goes on to the next game.
+        glanport::log(glanport::LogPriority::Error, kTag, "no face select scene for \"%s\": moving on",
+                      route.c_str());
+        onClickNextButton(nullptr, true);
+        return;
+    }
+    LocalUtil::replaceSceneByDefaultTransition(kSceneChangeSeconds, scene);
 }
 
 // --- navigation

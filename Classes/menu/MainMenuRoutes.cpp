@@ -1,5 +1,6 @@
 #include "Classes/menu/MainMenuRoutes.h"
 
+#include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/menu/PopupSettings.h"
 #include "Classes/menu/VornSettings.h"
@@ -29,7 +30,7 @@ MainMenuRoutes MainMenuRoutes::standard() {
     routes.moviePlayer = [](const std::vector<int>& playlist, int start) -> glanport::Scene* {
         return MoviePlayerScene::create(playlist, start);
     };
-    routes.faceSelect = notInThisBuild<glanport::Scene>("FaceSelect");
+    routes.faceSelect = []() -> glanport::Scene* { return FaceSelect::create(); };
     routes.settings = [](MainMenuScene* menu) -> ZelkPopupScene* { return PopupSettings::create(menu); };
     routes.accountSettings = [](MainMenuScene* menu, bool serviceAvailable) -> ZelkPopupScene* {
         return VornSettings::create(menu, serviceAvailable);

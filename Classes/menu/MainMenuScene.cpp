@@ -7,6 +7,7 @@
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/R.h"
 #include "Classes/app/UserDataManager.h"
+#include "Classes/face/CharacterFace.h"
 #include "Classes/menu/AppExit.h"
 #include "Classes/menu/MainMenuList.h"
 #include "Classes/menu/PopupKidsLock.h"
@@ -263,24 +264,9 @@ void MainMenuScene::addWalkers() {
 }
 
 void MainMenuScene::setFace(Node* node) {
-    Node* face = findNamed(node, "spFace");
-    Node* mask = findNamed(face, "spMask");
-    Node* sample = findNamed(face, "spSample");
-    if (mask == nullptr || sample == nullptr) {
-        return;
+    if (node != nullptr) {
+        CharacterFace::wear(node, false);
     }
-    UserDataManager* user = UserDataManager::it();
-    const std::string file = user->isCustomFace() ? user->getFacePath(user->getFaceIdx()) : kDefaultFace;
-    glanport::Sprite* picture = glanport::Sprite::create(file);
-    if (picture == nullptr || picture->getContentSize().height <= 0) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot show the face %s", file.c_str());
-        return;
-    }
-    picture->setScale(sample->getContentSize().height * sample->getScaleY() /
-                      picture->getContentSize().height);
-    picture->setPosition(ZelkUtil::getCenterOfContentSize(mask));
-    mask->addChild(picture);
-    sample->setVisible(false);
 }
 
 void MainMenuScene::playLayoutTimeline(Node* node, const std::string& timeline,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
@@ -192,9 +193,13 @@ TEST_F(PopupCostumeTest, PickingAnEarnedCostumeStillCountsUpToTwelveAndIsWorn) {
         popup->onClickShow(nullptr);
         EXPECT_EQ(callsStartingWith("KivGameProperty.setInt(\"costumecnt\""), c.expectedCount);
         EXPECT_EQ(callsStartingWith("KivGameProperty.setInt(\"selectedcostumeidx\"").size(), 1u);
-        // Show asks for the face select scene with this game's route (the store answers every number alike).
-        const std::string n = c.storedCount;
-        EXPECT_TRUE(logged("FaceSelect::create(" + n + ", " + n + ", \"word|01|00\")"));
+        // Show opens the face select scene with this game's route, so that it goes on to the next game.
+        for (int i = 0; i < 60 && dynamic_cast<FaceSelect*>(runningScene()) == nullptr; ++i) {
+            step();
+        }
+        auto* faceSelect = dynamic_cast<FaceSelect*>(runningScene());
+        ASSERT_NE(faceSelect, nullptr);
+        EXPECT_EQ(faceSelect->getFrom(), "word|01|00");
     }
 }
 

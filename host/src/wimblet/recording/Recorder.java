@@ -12,11 +12,15 @@ import wimblet.Host;
 /**
  * Recording services for tests: once installed, every host service kind is served by a proxy that records each call
  * as "HostClass.method(arg, ...)" and answers from a script set per host class and method: one value, a sequence of
- * values (the last one repeats), or a failure (the call throws). Without a script a call answers the Java zero value.
+ * values (the last one repeats), or a failure (the call throws). Without a script a call answers the Java zero value,
+ * except that the property store can be asked to keep what is set ({@link #storeProperties}): a scene that writes a
+ * key and reads it back then sees its own value, as on a device.
  */
 public final class Recorder {
     private static final List<String> calls = new ArrayList<>();
     private static final Map<String, Script> scripts = new ConcurrentHashMap<>();
+    private static final Map<String, String> storedProperties = new ConcurrentHashMap<>();
+    private static volatile boolean storingProperties;
 
     private static final class Script {
         final String[] values;
@@ -49,6 +53,17 @@ public final class Recorder {
             calls.clear();
         }
         scripts.clear();
+        storingProperties = false;
+        storedProperties.clear();
+    }
+
+    /**
+     * Makes KivGameProperty keep the values set through it (starting empty): an unscripted getter answers the value
+     * last set under its key, else the caller's default. Scripted getters still answer from their script.
+     */
+    public static void storeProperties(boolean on) {
+        storedProperties.clear();
+        storingProperties = on;
     }
 
     public static String[] calls() {
@@ -90,6 +105,10 @@ public final class Recorder {
         String name = hostClass + "." + method.getName();
         record(name, args);
         Script script = scripts.get(name);
+        if (script == null && storingProperties && hostClass.equals("KivGameProperty") && args != null
+                && args.length == 2 && args[0] instanceof String) {
+            return storedProperty(method, (String) args[0], args[1]);
+        }
         if (script == null) {
             return TextCodec.zeroOf(method.getReturnType());
         }
@@ -98,6 +117,22 @@ public final class Recorder {
         }
         Object value = TextCodec.parse(script.take(), method.getReturnType());
         return value == null ? TextCodec.zeroOf(method.getReturnType()) : value;
+    }
+
+    private static Object storedProperty(Method method, String key, Object value) {
+        if (method.getName().startsWith("set")) {
+            storedProperties.put(key, String.valueOf(value));
+            return null;
+        }
+        String stored = storedProperties.get(key);
+        if (stored == null) {
+            return value;
+        }
+        if (method.getReturnType() == String.class) {
+            return stored;
+        }
+        Object parsed = TextCodec.parse(stored, method.getReturnType());
+        return parsed == null ? value : parsed;
     }
 
     private static void record(String name, Object[] args) {
