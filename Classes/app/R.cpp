@@ -41,5 +41,6 @@ R_TEXT(camera_access_denied)
 R_TEXT(camera_permission_denied_for_aos)
 R_TEXT(remove_photo)
 R_TEXT(cancel)
+R_TEXT(photo_not_saved)
 
 #undef R_TEXT

@@ -27,6 +27,7 @@ public:
     static const char* camera_permission_denied_for_aos();
     static const char* remove_photo();
     static const char* cancel();
+    static const char* photo_not_saved();
 
 private:
     static const char* text(const char* key);

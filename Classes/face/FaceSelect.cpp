@@ -7,6 +7,7 @@
 #include "Classes/app/R.h"
 #include "Classes/app/UserDataManager.h"
 #include "Classes/face/CostumeList.h"
+#include "Classes/face/FaceCameraTake.h"
 #include "Classes/face/PopupReward.h"
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -84,11 +85,7 @@ void FaceSelect::setCameraFactory(CameraFactory factory) {
 
 FaceSelect::CameraFactory FaceSelect::standardCameraFactory() {
     return [](int slot, const std::string& from) -> glanport::Scene* {
-        // The camera scene joins the app in its own change; until then the slot stays empty.
-        glanport::log(glanport::LogPriority::Error, kTag,
-                      "FaceCameraTake::create(%d, \"%s\"): the face camera scene is not part of the build",
-                      slot, from.c_str());
-        return nullptr;
+        return FaceCameraTake::create(slot, FaceCameraTake::kFromFaceSelect, from);
     };
 }
 

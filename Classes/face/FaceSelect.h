@@ -45,8 +45,8 @@ public:
     static constexpr float kSceneChangeSeconds = 0.3f;
     static constexpr float kButtonMargin = 30.0f;
 
-    // What opening the camera for a slot makes: the face camera scene, or null (logged) when this build has
-    // none. Tests put their own in to see that the camera was asked for.
+    // What opening the camera for a slot makes: the face camera scene, which hands this scene's route back
+    // when it returns here. Tests put their own in to see that the camera was asked for.
     using CameraFactory = std::function<glanport::Scene*(int slot, const std::string& from)>;
     static void setCameraFactory(CameraFactory factory);
     static CameraFactory standardCameraFactory();

@@ -6,6 +6,7 @@
 #include "Classes/app/AppController.h"
 #include "Classes/app/LocalUtil.h"
 #include "Classes/app/R.h"
+#include "Classes/face/FaceCameraIntro.h"
 #include "Classes/menu/AppExit.h"
 #include "Classes/menu/MainMenuScene.h"
 #include "Classes/menu/PopupServiceAgree.h"
@@ -289,9 +290,7 @@ void Intro::goNextScene() {
 
 glanport::Scene* Intro::createNextScene(NextScene which) {
     if (which == NextScene::FaceCameraIntro) {
-        // The face-camera introduction is not part of the app yet; until it is, the first runs go home too.
-        glanport::log(glanport::LogPriority::Warn, kTag,
-                      "no face-camera introduction in this build; going to the main menu");
+        return FaceCameraIntro::create();
     }
     return MainMenuScene::create(0, true);
 }

@@ -69,7 +69,8 @@ TEST(BalloonGameRun, LessonThreesBalloonGameIsPlayedFromTheHomeScreenToItsStars)
     ASSERT_TRUE(x > 0 && x < 640 && y > 0 && y < 360)
         << "lesson 3's game button is on the screen at " << x << "," << y;
 
-    std::string script = "wait-scene MainMenuScene 30s\n" + std::string(kStripToLessonThree) + "tap " +
+    // The second start, past the photo invitation again.
+    std::string script = PlayRun::skipPhotoInvitation() + std::string(kStripToLessonThree) + "tap " +
                          std::to_string(x) + "," + std::to_string(y) +
                          "\n"
                          "wait-scene GameMole 10s\n"

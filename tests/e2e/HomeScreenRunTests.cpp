@@ -61,11 +61,14 @@ glanport::Image decoded(const std::string& path) {
 TEST(HomeScreenRun, AMissingLessonDownloadsAndItsPanelTurnsWhite) {
     const std::string data = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty());
-    // Not the first start: the agreement was given, so the intro goes straight on to the home screen, which
-    // starts fetching the missing lessons.
-    std::ofstream(data + "/properties.txt") << "phonics-properties 1\nb\tvorn_service_agree\ttrue\nend\t1\n";
+    // Not one of the first starts: the agreement was given and the photo invitation came three times, so
+    // the intro goes straight on to the home screen, which starts fetching the missing lessons.
+    std::ofstream(data + "/properties.txt")
+        << "phonics-properties 1\nb\tvorn_service_agree\ttrue\ni\tphotointrocnt\t3\nend\t2\n";
     const std::string script =
-        "wait 6s\n"
+        // However busy the machine, the strip is dragged only once the home screen has come in.
+        "wait-scene MainMenuScene 30s\n"
+        "wait 1s\n"
         "screenshot start\n"
         "drag 0.7,0.5 0.3,0.5 frames 20\n"
         "wait 0.3s\n"

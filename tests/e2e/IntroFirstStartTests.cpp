@@ -69,11 +69,13 @@ TEST(IntroFirstStart, CoverPermissionAndTheAgreementTickedBoxByBoxLeadToTheHomeS
         "tap 302,232\nwait 2\ntap 302,322\nwait 2\ntap 302,412\nwait 10\nscreenshot ticked\n"
         // The double-click guard lets the next button act a second after the first confirm.
         "wait 60\n"
-        "tap 640,560\nwait 60\nscreenshot home\n";
+        "tap 640,560\nwait 60\nscreenshot face-intro\n"
+        // The first starts invite the child to take a photo; Skip (top right) goes home.
+        "tap 1052,69\nwait 60\nscreenshot home\n";
     std::string data;
     const LauncherResult result = firstStart("googlemarket", script, &data);
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    keep(result, {"video", "cover", "agreement", "ticked", "home"});
+    keep(result, {"video", "cover", "agreement", "ticked", "face-intro", "home"});
 
     const std::string player = readFile(data + "/player.jsonl");
     EXPECT_NE(player.find("\"url\":\"intro_cover/intro_16_9.mp4\""), std::string::npos) << player;
@@ -88,19 +90,25 @@ TEST(IntroFirstStart, CoverPermissionAndTheAgreementTickedBoxByBoxLeadToTheHomeS
     EXPECT_TRUE(near(pixelAt(result.outDir + "/ticked.png", 302, 222), 46, 196, 182)) << "a ticked box";
     const Pixel confirm = pixelAt(result.outDir + "/ticked.png", 600, 545);
     EXPECT_TRUE(near(confirm, 255, 159, 28)) << confirm.r << " " << confirm.g << " " << confirm.b;
-    EXPECT_FALSE(near(pixelAt(result.outDir + "/home.png", 20, 20), 146, 219, 251)) << "the sheet is gone";
+    EXPECT_FALSE(near(pixelAt(result.outDir + "/face-intro.png", 20, 20), 146, 219, 251))
+        << "the sheet is gone";
+    EXPECT_TRUE(near(pixelAt(result.outDir + "/face-intro.png", 909, 501), 255, 111, 168))
+        << "the camera button";
+    EXPECT_FALSE(near(pixelAt(result.outDir + "/home.png", 909, 501), 255, 111, 168)) << "skipped";
 
     // Confirming stored the agreement (a tap before every box was ticked did not) and counted the run.
     const std::string properties = readFile(data + "/properties.txt");
     EXPECT_NE(properties.find("b\tvorn_service_agree\ttrue\n"), std::string::npos) << properties;
     EXPECT_NE(properties.find("i\tphotointrocnt\t1\n"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("b\tphotointroskip\ttrue\n"), std::string::npos) << properties;
 }
 
-// The partner edition has no agreement; its settings' store button is behind the app's own gate, whose
-// cream panel comes up over the dimmed home screen.
-TEST(IntroFirstStart, ThePartnerEditionGoesStraightHomeWhereTheGateGuardsTheStorePage) {
+// The partner edition has no agreement: past the face-camera invitation (skipped) comes the home screen,
+// where the settings' store button is behind the app's own gate, whose cream panel comes up over the dimmed
+// home screen.
+TEST(IntroFirstStart, ThePartnerEditionSkipsThePhotoToTheHomeWhereTheGateGuardsTheStorePage) {
     const std::string script =
-        "wait 800\nscreenshot partner-home\n"
+        "wait 800\ntap 1052,69\nwait 60\nscreenshot partner-home\n"
         "tap 1213,62\nwait 40\nscreenshot settings\n"
         "tap 640,322\nwait 40\nscreenshot gate\n";
     std::string data;

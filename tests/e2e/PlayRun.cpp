@@ -42,7 +42,15 @@ std::string PlayRun::firstStartToHome() {
            "tap-node checkbox_1\nwait 2\n"
            "tap-node checkbox_2\nwait 2\n"
            "tap-node checkbox_3\nwait 10\n"
-           "tap-node btn_confirm\n"
+           "tap-node btn_confirm\n" +
+           skipPhotoInvitation();
+}
+
+std::string PlayRun::skipPhotoInvitation() {
+    // Skip acts a second after the last button, as the double-click guard asks.
+    return "wait-scene FaceCameraIntro 30s\n"
+           "wait 61\n"
+           "tap-node btnSkip\n"
            "wait-scene MainMenuScene 10s\n";
 }
 

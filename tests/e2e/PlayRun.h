@@ -27,8 +27,10 @@ public:
                                 const std::vector<std::string>& names);
 
     // From the first start to the home screen: the intro, its agreement with the three boxes ticked and
-    // confirmed, then the home screen.
+    // confirmed, the photo invitation skipped, then the home screen.
     static std::string firstStartToHome();
+    // The first three starts invite the child to photograph their face: Skip goes on to the home screen.
+    static std::string skipPhotoInvitation();
     // On the home screen: once lesson `lesson`'s pack is there (its panel's download bar gone), taps its
     // video and waits for the player.
     static std::string openVideo(int lesson);

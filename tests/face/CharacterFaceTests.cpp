@@ -41,12 +41,15 @@ TEST_F(CharacterFaceTest, TheChosenPhotoIsWornOnTheHomeScreenTheCompletionScreen
     data()->setFaceIdx(2);
     const std::string photo = data()->getFacePath(2);
 
-    const glanport::RetainPtr<MainMenuScene> home(MainMenuScene::create(0, false));
-    ASSERT_NE(home.get(), nullptr);
-    run(home.get());
-    ASSERT_EQ(home->getCharacters().size(), 2u);
-    for (Node* walker : home->getCharacters()) {
-        EXPECT_EQ(wornFaces(walker), std::vector<glanport::Texture2D*>{textureOf(photo)}) << "a walker";
+    {
+        // Held only while this screen's renderer lives.
+        const glanport::RetainPtr<MainMenuScene> home(MainMenuScene::create(0, false));
+        ASSERT_NE(home.get(), nullptr);
+        run(home.get());
+        ASSERT_EQ(home->getCharacters().size(), 2u);
+        for (Node* walker : home->getCharacters()) {
+            EXPECT_EQ(wornFaces(walker), std::vector<glanport::Texture2D*>{textureOf(photo)}) << "a walker";
+        }
     }
 
     openFaceScreen(kScreen720);

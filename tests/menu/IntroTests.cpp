@@ -5,6 +5,7 @@
 
 #include "Classes/app/AppController.h"
 #include "Classes/app/LocalUtil.h"
+#include "Classes/face/FaceCameraIntro.h"
 #include "Classes/menu/AppExit.h"
 #include "Classes/menu/Intro.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -257,7 +258,12 @@ TEST_P(IntroHandOverTest, TheFirstThreeRunsGoToTheFaceCameraIntroductionAndLater
     deliverMessage("check_permission", "SUCCESS_ALL");
     EXPECT_EQ(intro->getNextScene(), GetParam().next);
     stepSeconds(0.5f);
-    EXPECT_NE(dynamic_cast<MainMenuScene*>(glanport::Director::getInstance()->getRunningScene()), nullptr);
+    glanport::Scene* running = glanport::Director::getInstance()->getRunningScene();
+    if (GetParam().next == Intro::NextScene::FaceCameraIntro) {
+        EXPECT_NE(dynamic_cast<FaceCameraIntro*>(running), nullptr);
+    } else {
+        EXPECT_NE(dynamic_cast<MainMenuScene*>(running), nullptr);
+    }
     EXPECT_EQ(callsStartingWith("KivGameProperty.setInt(\"photointrocnt\""),
               std::vector<std::string>{"KivGameProperty.setInt(\"photointrocnt\", " +
                                        std::to_string(GetParam().count + 1) + ")"});

@@ -107,7 +107,7 @@ def background(top, low, floor, floor_dark, delete_mode):
 
 
 def delete_band():
-    w, h = 960, 300
+    w, h = 820, 300
     body = (f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="36" fill="#FF5A6E" fill-opacity="0.18" '
             f'stroke="#E8354E" stroke-width="8" stroke-dasharray="26 16"/>')
     return svg((w, h), body, "Delete mode's band around the face slots")
