@@ -150,6 +150,8 @@ bool ScriptRunner::deliver(const ScriptStep& step, double frameTime) {
         }
         case Kind::TapNode:
             return tapNode(step);
+        case Kind::ScrollTo:
+            return scrollTo(step);
         case Kind::DragNode:
             return dragNode(step);
         case Kind::WaitScene:
@@ -210,6 +212,29 @@ bool ScriptRunner::tapNode(const ScriptStep& step) {
         return false;
     }
     expandInto(ScriptParser::tapSteps(x, y, step.touchId, step.line));
+    return true;
+}
+
+// One drag at a time, each followed by a rest, and the step again after it with one try less, until the node
+// is wholly in the frame.
+bool ScriptRunner::scrollTo(const ScriptStep& step) {
+    glanport::FrameRect rect;
+    if (_app.findNode(step.name, rect) && rect.left >= 0 && rect.top >= 0 &&
+        rect.left + rect.width <= _app.frameWidth() && rect.top + rect.height <= _app.frameHeight()) {
+        return true;
+    }
+    if (step.count <= 0) {
+        return fail(step.line,
+                    "the node \"" + step.name + "\" did not come wholly into the frame; " + whatIsShown());
+    }
+    std::vector<ScriptStep> steps = ScriptParser::dragSteps({{step.x, step.y}, {step.toX, step.toY}},
+                                                            ScriptParser::kScrollDragFrames, step.line);
+    steps.push_back(ScriptStep{
+        ScriptStep::Kind::NextFrames, step.line, ScriptParser::kScrollRestFrames, 0, 0, 0, 0, "", {}});
+    ScriptStep again = step;
+    --again.count;
+    steps.push_back(again);
+    expandInto(std::move(steps));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "desktop/ScriptParser.h"
 #include "desktop/ScriptRunner.h"
 #include "tests/ReadableParamName.h"
@@ -215,6 +217,37 @@ TEST(ScriptRunner, WaitNodeGivesUpAfterItsTimeoutOfFrameTime) {
     EXPECT_EQ(runner.error(),
               "script line 1: no node \"btnOk\" showed within 0.5 s; the scene is MainMenuScene");
     EXPECT_TRUE(app.events.empty());
+}
+
+TEST(ScriptRunner, ScrollToDragsUntilTheNodeIsWhollyInTheFrame) {
+    RecordingApp app;
+    // Each drag moves the strip 40 pixels to the left: two bring the panel (at 120 at first) inside.
+    app.nodes["panel[5]"] = glanport::FrameRect{120, 10, 30, 30};
+    int drags = 0;
+    app.beforeEachFrame = [&drags](RecordingApp& screen) {
+        const size_t released = static_cast<size_t>(
+            std::count_if(screen.events.begin(), screen.events.end(),
+                          [](const std::string& e) { return e.find("release") != std::string::npos; }));
+        for (; drags < static_cast<int>(released); ++drags) {
+            screen.nodes["panel[5]"].left -= 40;
+        }
+    };
+    ScriptRunner runner(stepsOf("scroll-to panel[5] 80,50 20,50\nback"), app);
+    play(runner, app);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(drags, 2);
+    EXPECT_EQ(app.events.back().substr(app.events.back().find(": ") + 2), "back");
+
+    RecordingApp stuck;
+    stuck.nodes["panel[5]"] = glanport::FrameRect{120, 10, 30, 30};
+    ScriptRunner giving(stepsOf("scroll-to panel[5] 80,50 20,50 max 3"), stuck);
+    play(giving, stuck);
+    EXPECT_EQ(giving.error(),
+              "script line 1: the node \"panel[5]\" did not come wholly into the frame; the scene is "
+              "MainMenuScene");
+    EXPECT_EQ(std::count_if(stuck.events.begin(), stuck.events.end(),
+                            [](const std::string& e) { return e.find("press") != std::string::npos; }),
+              3);
 }
 
 TEST(ScriptRunner, WaitGoneGoesOnOnceTheNodeIsNoLongerShown) {
