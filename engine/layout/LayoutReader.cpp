@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/JsonText.h"
 #include "base/Log.h"
@@ -31,6 +32,13 @@ constexpr int kMaxJsonNesting = 256;
 const char* const kDocumentKeys[] = {"version", "root", "timelines", "autoPlay"};
 const char* const kNodeKeys[] = {"class", "member", "assignTo", "properties", "animations", "children"};
 const char* const kTimelineKeys[] = {"name", "length", "next", "callbacks"};
+
+// The latest time a keyframe or callback of a timeline may carry. Lengths are kept as floats, so a
+// timeline of 0.7 s is 0.69999999 s long and a keyframe written at 0.7 would fall just past its end: the
+// bound is the length rounded up to the next float, and a time read against it is clamped to the length.
+double lastMomentOf(float length) {
+    return static_cast<double>(std::nextafter(length, std::numeric_limits<float>::infinity()));
+}
 
 template <size_t N>
 bool isKnownKey(const std::string& key, const char* const (&known)[N]) {
@@ -297,13 +305,14 @@ void LayoutReader::readCallbacks(Document& document) {
             std::string target = "owner";
             std::string error;
             const Json::Value& targetJson = LayoutValues::member(callback, "target");
-            if (!LayoutValues::readNumber(LayoutValues::member(callback, "time"), 0.0, timeline->getLength(),
-                                          &time, &error) ||
+            if (!LayoutValues::readNumber(LayoutValues::member(callback, "time"), 0.0,
+                                          lastMomentOf(timeline->getLength()), &time, &error) ||
                 !LayoutValues::readString(LayoutValues::member(callback, "name"), &name, &error) ||
                 (!targetJson.isNull() && !LayoutValues::readString(targetJson, &target, &error))) {
                 warn("callback of timeline \"" + timeline->getName() + "\" skipped: " + error);
                 continue;
             }
+            time = std::min(time, timeline->getLength());
             Ref* targetObject = nullptr;
             Action* action = nullptr;
             for (Ref* candidate : resolversFor(target, &targetObject)) {
@@ -454,13 +463,14 @@ void LayoutReader::readTrack(const Json::Value& keyframes, const std::string& pr
     std::vector<Keyframe> parsed;
     for (const Json::Value& entry : keyframes) {
         Keyframe keyframe;
-        if (!LayoutValues::readNumber(LayoutValues::member(entry, "time"), 0.0, length, &keyframe.time,
-                                      &error) ||
+        if (!LayoutValues::readNumber(LayoutValues::member(entry, "time"), 0.0, lastMomentOf(length),
+                                      &keyframe.time, &error) ||
             !LayoutValues::readKeyframeValue(LayoutValues::member(entry, "value"), property, positionType,
                                              parentSize, &keyframe.value, &error)) {
             warn("keyframe of \"" + propertyName + "\" skipped: " + error);
             continue;
         }
+        keyframe.time = std::min(keyframe.time, length);
         const Json::Value& easing = LayoutValues::member(entry, "easing");
         if (!easing.isNull() && !Easing::fromJson(easing, &keyframe.easing, &error)) {
             warn("easing of a \"" + propertyName + "\" keyframe taken as linear: " + error);

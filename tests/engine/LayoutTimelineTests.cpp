@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <string>
+#include <vector>
 
 #include "tests/ReadableParamName.h"
 #include "tests/engine/LayoutTestSupport.h"
@@ -118,6 +119,28 @@ TEST_F(LayoutTimelineTest, ChainedTimelinesFollowAndEveryCompletionIsReported) {
     EXPECT_FLOAT_EQ(root->getRotation(), 150.0f);
     manager->setDelegate(nullptr);
 }
+
+// Lengths such as 0.7, 0.45 or 2.4 s have no exact float; a keyframe or callback written at the very end
+// still belongs to the timeline and is reached when it ends.
+class LayoutTimelineEndTest : public LayoutTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LayoutTimelineEndTest, AKeyframeAndACallbackAtTheEndAreKept) {
+    const std::string length = GetParam();
+    Node* root = loadText(R"J({"version": 1, "root": {"class": "Node", "animations": {"t": {"rotation": [
+        {"time": 0, "value": 0}, {"time": )J" +
+                          length + R"J(, "value": 90}]}}},
+        "timelines": [{"name": "t", "length": )J" +
+                          length + R"J(, "callbacks": [{"time": )J" + length +
+                          R"J(, "name": "atTheEnd"}]}], "autoPlay": "t"})J");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    step(static_cast<int>(std::stof(length) * 60.0f) + 2);
+    EXPECT_FLOAT_EQ(root->getRotation(), 90.0f);
+    EXPECT_EQ(owner->callbacks, std::vector<std::string>{"atTheEnd"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LayoutTimelineEndTest, ::testing::Values("0.7", "0.45", "2.4", "1"),
+                         testsupport::ReadableParamName());
 
 TEST_F(LayoutTimelineTest, StoppedOrReplacedTimelinesDoNotComplete) {
     Node* root = loadText(kChainLayout);
