@@ -219,16 +219,23 @@ bool ScriptRunner::tapNode(const ScriptStep& step) {
 // is wholly in the frame.
 bool ScriptRunner::scrollTo(const ScriptStep& step) {
     glanport::FrameRect rect;
-    if (_app.findNode(step.name, rect) && rect.left >= 0 && rect.top >= 0 &&
-        rect.left + rect.width <= _app.frameWidth() && rect.top + rect.height <= _app.frameHeight()) {
+    const bool found = _app.findNode(step.name, rect);
+    if (found && rect.left >= 0 && rect.top >= 0 && rect.left + rect.width <= _app.frameWidth() &&
+        rect.top + rect.height <= _app.frameHeight()) {
         return true;
     }
     if (step.count <= 0) {
         return fail(step.line,
                     "the node \"" + step.name + "\" did not come wholly into the frame; " + whatIsShown());
     }
-    std::vector<ScriptStep> steps = ScriptParser::dragSteps({{step.x, step.y}, {step.toX, step.toY}},
-                                                            ScriptParser::kScrollDragFrames, step.line);
+    // A node seen before the frame's start (left of it, or above) is brought in by the drag the other way.
+    const bool before = found && (rect.left < 0 || rect.top < 0);
+    const std::pair<float, float> from =
+        before ? std::make_pair(step.toX, step.toY) : std::make_pair(step.x, step.y);
+    const std::pair<float, float> to =
+        before ? std::make_pair(step.x, step.y) : std::make_pair(step.toX, step.toY);
+    std::vector<ScriptStep> steps =
+        ScriptParser::dragSteps({from, to}, ScriptParser::kScrollDragFrames, step.line);
     steps.push_back(ScriptStep{
         ScriptStep::Kind::NextFrames, step.line, ScriptParser::kScrollRestFrames, 0, 0, 0, 0, "", {}});
     ScriptStep again = step;

@@ -238,6 +238,13 @@ TEST(ScriptRunner, ScrollToDragsUntilTheNodeIsWhollyInTheFrame) {
     EXPECT_EQ(drags, 2);
     EXPECT_EQ(app.events.back().substr(app.events.back().find(": ") + 2), "back");
 
+    RecordingApp behind;
+    behind.nodes["panel[1]"] = glanport::FrameRect{-20, 10, 30, 30};
+    ScriptRunner back(stepsOf("scroll-to panel[1] 80,50 20,50 max 1"), behind);
+    play(back, behind);
+    EXPECT_EQ(behind.events.front(), "1: press 0 20,50")
+        << "a node left of the frame is dragged in the other way";
+
     RecordingApp stuck;
     stuck.nodes["panel[5]"] = glanport::FrameRect{120, 10, 30, 30};
     ScriptRunner giving(stepsOf("scroll-to panel[5] 80,50 20,50 max 3"), stuck);
