@@ -114,6 +114,8 @@ bool CostumeListItem::initWithIdx(int index) {
     _touchArea->setAnchorPoint(Vec2::zero());
     addChild(_touchArea);
     registerButton(_touchArea, "");
+    // A name per costume, so that a launcher script can tap one.
+    _touchArea->addTagStr(strutil::format("costume%d", index));
 
     if (index == data->getSelectedCostumeIdx()) {
         refreshLayout(true);

@@ -132,6 +132,10 @@ TEST_F(CostumeListTest, TheSelectedCostumeOpensInTheMiddleOfTheVisibleSlots) {
     EXPECT_FALSE(bear->getOffFrame()->isVisible());
     EXPECT_EQ(runningTimeline(bear->getCharacter()), "Default Timeline") << "the chosen one walks";
     EXPECT_EQ(list->getItem(1)->getCharacter(), nullptr) << "costume 1 is locked";
+    for (CostumeListItem* item : list->getItems()) {
+        EXPECT_TRUE(item->getTouchArea()->hasTagStr("costume" + std::to_string(item->getIndex())))
+            << "a script taps a costume by its name";
+    }
     CostumeListItem* locked = list->getItem(3);
     EXPECT_FALSE(locked->isEarned());
     EXPECT_EQ(locked->getCharacter(), nullptr);
