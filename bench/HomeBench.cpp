@@ -134,6 +134,8 @@ Figures runEngine(HeadlessGLContext& context, Renderer& renderer, MainMenuScene*
         sweep(scene, frame);
         director->mainLoop(kFrame);
         context.swapBuffers();
+        // Every frame is finished before the next, as the figures assume.
+        glFinish();
         calls += renderer.getDrawCallCount();
     }
     const double wall = wallSeconds() - wallStart;
@@ -198,6 +200,8 @@ Figures runBaseline(HeadlessGLContext& context, Renderer& renderer, const std::v
         }
         quads += static_cast<double>(frame.vertices.size()) / 4;
         context.swapBuffers();
+        // Every frame is finished before the next, as the figures assume.
+        glFinish();
     }
     const double wall = wallSeconds() - wallStart;
     const double cpu = threadCpuSeconds() - cpuStart;
@@ -242,6 +246,8 @@ int main(int argc, char** argv) {
     for (int warmUp = 0; warmUp < 90; ++warmUp) {
         director->mainLoop(kFrame);
         context.swapBuffers();
+        // Every frame is finished before the next, as the figures assume.
+        glFinish();
     }
     // One recording pass: the quads the engine's scene holds on screen at each frame of the sweep.
     std::vector<FrameQuads> recorded;
@@ -249,6 +255,8 @@ int main(int argc, char** argv) {
         sweep(scene, frame);
         director->mainLoop(kFrame);
         context.swapBuffers();
+        // Every frame is finished before the next, as the figures assume.
+        glFinish();
         recorded.emplace_back();
         collect(scene, recorded.back());
         AutoreleasePool::getInstance()->clear();

@@ -417,6 +417,11 @@ void Launcher::drawMediaWithoutRenderer() {
     }
 }
 
+bool Launcher::engineDrawsTheFrame() const {
+    const glanport::Director* director = glanport::Director::getInstance();
+    return director->getRenderer() != nullptr && director->isAnimating();
+}
+
 int Launcher::runFrames() {
     int frame = 0;
     if (_monkey) {
@@ -491,14 +496,17 @@ bool Launcher::drawFrame(int frame) {
     if (_appEnded || _quitRequested) {
         return true;
     }
-    // The engine draws only inside its viewport; the rest of the surface (the bars of a letter-boxed
-    // frame, everything after a context loss) would otherwise hold whatever was there before. In the
-    // background nothing is drawn, so the last frame stays.
+    // A frame the engine's renderer draws starts with its clear of the whole surface, the bars of a
+    // letter-boxed frame included; a frame it does not draw (no renderer, or the director stopped) is cleared
+    // here, so the surface never shows what was there before (everything after a context loss) and no frame
+    // pays for two full clears. In the background nothing is drawn, so the last frame stays.
     if (!_inBackground) {
-        glBindFramebuffer(GL_FRAMEBUFFER, surface().getDefaultFramebuffer());
-        glViewport(0, 0, surface().getWidthInPixels(), surface().getHeightInPixels());
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (!engineDrawsTheFrame()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, surface().getDefaultFramebuffer());
+            glViewport(0, 0, surface().getWidthInPixels(), surface().getHeightInPixels());
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
         drawMediaWithoutRenderer();
     }
     if (!_host->onDrawFrame()) {

@@ -74,6 +74,8 @@ private:
     void loseContext(int frame);
     void attachMedia();
     void drawMediaWithoutRenderer();
+    // Whether the engine's renderer draws (and so clears) the coming frame.
+    bool engineDrawsTheFrame() const;
     int finish(int code);
     void writeHostCalls();
     // Watches the library's log for files it cannot find, passing every line on to standard error.

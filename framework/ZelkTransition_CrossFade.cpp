@@ -100,6 +100,8 @@ RenderTexture* ZelkTransition_CrossFade::takePicture(Scene* scene) {
     picture->clearDepth(1.0f);
     picture->clearStencil(0);
     picture->drawNode(scene);
+    // The picture is only shown from now on; its depth and stencil served the scene's clippers while drawing.
+    picture->releaseDepthStencil();
     if (glanport::Texture2D* texture = picture->getTexture()) {
         texture->setAntiAliasTexParameters();
     }

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "engine/renderer/GLMemoryCounter.h"
+
 namespace glanport {
 
 // Everything a clipper must put back exactly as it found it.
@@ -103,6 +105,12 @@ public:
     void setViewport(const PixelBox& box);
     PixelBox getViewport();
 
+    // What the engine's textures and render buffers in this context hold: every texture and render target
+    // counts itself here while it has pixels (the one object they all share), whether a cache keeps it or
+    // not.
+    GLMemoryCounter& getTextureBytes() { return _textureBytes; }
+    GLMemoryCounter& getRenderbufferBytes() { return _renderbufferBytes; }
+
 private:
     template <class T>
     struct Cached {
@@ -168,6 +176,8 @@ private:
         Cached<PixelBox> viewport;
     };
     Mirror _gl;
+    GLMemoryCounter _textureBytes;
+    GLMemoryCounter _renderbufferBytes;
 };
 
 }  // namespace glanport

@@ -165,8 +165,10 @@ bool HeadlessGLContext::makeCurrent() {
 }
 
 void HeadlessGLContext::swapBuffers() {
+    // There is nothing to show, so nothing to wait for: the frame is handed to the rasteriser and the next
+    // one may start. Whoever reads pixels (a screenshot, a test) waits for them in glReadPixels.
     if (_valid) {
-        glFinish();
+        glFlush();
     }
 }
 

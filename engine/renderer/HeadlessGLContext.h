@@ -20,7 +20,7 @@ public:
 
     bool isValid() const override { return _valid; }
     bool makeCurrent() override;
-    // Nothing is presented; it only finishes the frame so that read-backs see it.
+    // Nothing is presented; it hands the frame to the rasteriser without waiting (read-backs wait for it).
     void swapBuffers() override;
     int getWidthInPixels() const override { return _width; }
     int getHeightInPixels() const override { return _height; }

@@ -60,6 +60,52 @@ Texture2D* Texture2D::createWithFile(GLStateCache& stateCache, const std::string
     return texture;
 }
 
+Texture2D* Texture2D::createBlank(GLStateCache& stateCache, int pixelsWide, int pixelsHigh,
+                                  float scaleFactor) {
+    if (!acceptableScaleFactor(scaleFactor)) {
+        return nullptr;
+    }
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        log(LogPriority::Error, kTag, "blank texture of %dx%d refused", pixelsWide, pixelsHigh);
+        return nullptr;
+    }
+    auto* texture = new Texture2D(stateCache, scaleFactor, true);
+    texture->_blank = true;
+    if (!texture->allocate(pixelsWide, pixelsHigh, nullptr)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->_premultiplied = true;
+    texture->_hasAlpha = true;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::allocate(int width, int height, const uint8_t* pixels) {
+    releaseGLObject();
+    glGenTextures(1, &_name);
+    _contextGeneration = _stateCache.getContextGeneration();
+    _stateCache.bindTexture2D(0, _name);
+    // Rows of RGBA8 are 4-byte aligned; the unpack alignment is global state someone may have changed.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // Non-power-of-two textures in GLES2 are complete only with clamping and without mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyFilter();
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log(LogPriority::Error, kTag, "upload of %dx%d texture failed (GL error 0x%x)", width, height, error);
+        releaseGLObject();
+        return false;
+    }
+    _pixelsWide = width;
+    _pixelsHigh = height;
+    _countedBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+    _stateCache.getTextureBytes().add(_countedBytes);
+    return true;
+}
+
 bool Texture2D::upload(Image image) {
     if (!image.isValid()) {
         log(LogPriority::Error, kTag, "cannot make a texture of an empty image");
@@ -68,27 +114,9 @@ bool Texture2D::upload(Image image) {
     if (_premultiply) {
         image.premultiplyAlpha();
     }
-    releaseGLObject();
-    glGenTextures(1, &_name);
-    _contextGeneration = _stateCache.getContextGeneration();
-    _stateCache.bindTexture2D(0, _name);
-    // Rows of RGBA8 are 4-byte aligned; the unpack alignment is global state someone may have changed.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.getData().data());
-    // Non-power-of-two textures in GLES2 are complete only with clamping and without mipmaps.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    applyFilter();
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        log(LogPriority::Error, kTag, "upload of %dx%d texture failed (GL error 0x%x)", image.getWidth(),
-            image.getHeight(), error);
-        releaseGLObject();
+    if (!allocate(image.getWidth(), image.getHeight(), image.getData().data())) {
         return false;
     }
-    _pixelsWide = image.getWidth();
-    _pixelsHigh = image.getHeight();
     _premultiplied = image.isPremultiplied();
     _hasAlpha = image.hasAlpha();
     if (_sourcePath.empty()) {
@@ -98,6 +126,9 @@ bool Texture2D::upload(Image image) {
 }
 
 bool Texture2D::reload() {
+    if (_blank) {
+        return allocate(_pixelsWide, _pixelsHigh, nullptr);
+    }
     releaseGLObject();
     Image image;
     const bool readBack = _sourcePath.empty() ? image.initWithRGBAData(_keptPixels.data(), _pixelsWide,
@@ -142,6 +173,9 @@ void Texture2D::releaseGLObject() {
     if (_name != 0 && _contextGeneration == _stateCache.getContextGeneration()) {
         _stateCache.deleteTexture(_name);
     }
+    // A lost context took the pixels with it, so they stop counting either way.
+    _stateCache.getTextureBytes().remove(_countedBytes);
+    _countedBytes = 0;
     _name = 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,10 @@ class GLStateCache;
 //
 // After a context loss reload() rebuilds the GL texture from its source. A texture made from a file
 // re-decodes that file, so no second copy of every picture stays in memory; one made from an image in
-// memory keeps a copy of the uploaded pixels, because nothing else could give them back.
+// memory keeps a copy of the uploaded pixels, because nothing else could give them back; a blank one (a
+// render target's) keeps nothing, since its owner draws it again.
+//
+// Every texture counts its pixel bytes in its state cache's texture counter while it has a GL texture.
 class Texture2D : public Ref {
 public:
     // Null (logged) for an empty image, a non-positive scale factor or a failed upload. With premultiply
@@ -28,6 +33,11 @@ public:
                                       bool premultiply);
     static Texture2D* createWithFile(GLStateCache& stateCache, const std::string& fullPath, float scaleFactor,
                                      bool premultiply);
+    // Room for premultiplied pixels that its owner draws (a render target), with no copy in memory. Its
+    // content is undefined until drawn, also after reload(): the owner clears or draws it. Null (logged) for
+    // a non-positive size or scale factor, or a failed allocation.
+    static Texture2D* createBlank(GLStateCache& stateCache, int pixelsWide, int pixelsHigh,
+                                  float scaleFactor);
     ~Texture2D() override;
 
     // Uploads again in the current context; false (logged) when the source cannot be read any more,
@@ -52,6 +62,8 @@ private:
     Texture2D(GLStateCache& stateCache, float scaleFactor, bool premultiply);
     // Premultiplies when asked, uploads, and keeps the pixels when there is no file to read them from.
     bool upload(Image image);
+    // Makes the GL texture of the given size from the pixels (null: undefined content) and counts its bytes.
+    bool allocate(int width, int height, const uint8_t* pixels);
     void applyFilter();
     void releaseGLObject();
 
@@ -65,6 +77,8 @@ private:
     bool _premultiplied = false;
     bool _hasAlpha = false;
     bool _antiAlias = true;
+    bool _blank = false;
+    size_t _countedBytes = 0;
     std::string _sourcePath;
     std::vector<uint8_t> _keptPixels;
 };

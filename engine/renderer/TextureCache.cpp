@@ -1,6 +1,7 @@
 #include "engine/renderer/TextureCache.h"
 
 #include "base/Log.h"
+#include "engine/renderer/GLStateCache.h"
 
 namespace glanport {
 
@@ -65,6 +66,39 @@ void TextureCache::removeAllTextures() {
     for (auto& entry : old) {
         entry.second->release();
     }
+}
+
+std::vector<std::string> TextureCache::getCachedPaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(_textures.size());
+    for (const auto& entry : _textures) {
+        paths.push_back(entry.first);
+    }
+    return paths;
+}
+
+size_t TextureCache::getCachedTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : _textures) {
+        if (entry.second->getName() == 0) {
+            continue;
+        }
+        bytes += static_cast<size_t>(entry.second->getPixelsWide()) *
+                 static_cast<size_t>(entry.second->getPixelsHigh()) * 4u;
+    }
+    return bytes;
+}
+
+size_t TextureCache::getTextureBytes() const {
+    return _stateCache.getTextureBytes().getBytes();
+}
+
+size_t TextureCache::getPeakTextureBytes() const {
+    return _stateCache.getTextureBytes().getPeakBytes();
+}
+
+void TextureCache::resetPeakTextureBytes() {
+    _stateCache.getTextureBytes().resetPeak();
 }
 
 bool TextureCache::reloadAllTextures() {

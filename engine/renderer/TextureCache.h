@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/renderer/Texture2D.h"
 
@@ -39,6 +40,15 @@ public:
     // After a context loss; false when any texture could not be rebuilt (those stay empty).
     bool reloadAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
+    // The resolved paths of the cached textures, in order.
+    std::vector<std::string> getCachedPaths() const;
+    // Pixel bytes of the textures this cache holds.
+    size_t getCachedTextureBytes() const;
+    // Pixel bytes of every texture of this context, cached or not (render targets, labels), now and at most
+    // since the last reset: what the GL driver must hold for the engine's textures.
+    size_t getTextureBytes() const;
+    size_t getPeakTextureBytes() const;
+    void resetPeakTextureBytes();
 
 private:
     GLStateCache& _stateCache;

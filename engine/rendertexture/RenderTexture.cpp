@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* kTag = "RenderTexture";
 
-Image transparentImage(int width, int height) {
-    const std::vector<uint8_t> zeros(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    Image image;
-    image.initWithRGBAData(zeros.data(), width, height, true, true);
-    return image;
-}
-
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
@@ -70,8 +63,8 @@ bool RenderTexture::initWithSize(int width, int height) {
 bool RenderTexture::createGLObjects() {
     GLStateCache& state = _renderer->getStateCache();
     const float scale = Director::getInstance()->getContentScaleFactor();
-    Texture2D* texture =
-        Texture2D::createWithImage(state, transparentImage(_pixelsWide, _pixelsHigh), scale, true);
+    // Blank, with no copy in memory: the clear below makes it transparent, now and after a context loss.
+    Texture2D* texture = Texture2D::createBlank(state, _pixelsWide, _pixelsHigh, scale);
     if (!texture) {
         return false;
     }
@@ -87,14 +80,12 @@ bool RenderTexture::createGLObjects() {
 
     const GLuint previous = state.getFramebuffer();
     _contextGeneration = state.getContextGeneration();
-    glGenRenderbuffers(1, &_depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _pixelsWide, _pixelsHigh);
     glGenFramebuffers(1, &_framebuffer);
     state.bindFramebuffer(_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    if (_keepsDepthStencil) {
+        attachDepthStencil();
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     state.bindFramebuffer(previous);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -117,8 +108,49 @@ void RenderTexture::releaseGLObjects() {
         glDeleteFramebuffers(1, &_framebuffer);
         glDeleteRenderbuffers(1, &_depthStencil);
     }
+    forgetDepthStencilBytes();
     _framebuffer = 0;
     _depthStencil = 0;
+}
+
+// Call with this target's framebuffer bound.
+void RenderTexture::attachDepthStencil() {
+    glGenRenderbuffers(1, &_depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _pixelsWide, _pixelsHigh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    _depthStencilBytes = static_cast<size_t>(_pixelsWide) * static_cast<size_t>(_pixelsHigh) * 4u;
+    _renderer->getStateCache().getRenderbufferBytes().add(_depthStencilBytes);
+}
+
+void RenderTexture::forgetDepthStencilBytes() {
+    if (_renderer) {
+        _renderer->getStateCache().getRenderbufferBytes().remove(_depthStencilBytes);
+    }
+    _depthStencilBytes = 0;
+}
+
+void RenderTexture::releaseDepthStencil() {
+    _keepsDepthStencil = false;
+    if (_depthStencil == 0 || _framebuffer == 0) {
+        return;
+    }
+    GLStateCache& state = _renderer->getStateCache();
+    if (_contextGeneration != state.getContextGeneration()) {
+        // Its buffer went with a lost context; the new objects are made without one.
+        return;
+    }
+    // Quads still queued for this target may need its stencil.
+    state.flushPendingDrawing();
+    const GLuint previous = state.getFramebuffer();
+    state.bindFramebuffer(_framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    state.bindFramebuffer(previous);
+    glDeleteRenderbuffers(1, &_depthStencil);
+    _depthStencil = 0;
+    forgetDepthStencilBytes();
 }
 
 Texture2D* RenderTexture::getTexture() const {

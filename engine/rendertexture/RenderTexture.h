@@ -19,7 +19,7 @@ class Texture2D;
 
 // An off-screen target (colour RGBA8, depth 24, stencil 8) that nodes can be drawn into between begin()
 // and end(), shown by a sprite child. Its size is in points; it has as many pixels per point as the
-// director's content scale factor.
+// director's content scale factor. Its colour lives only in GL (no copy in memory).
 //
 // After a context loss the GL objects are made again; what was drawn into them is gone (transparent).
 class RenderTexture : public Node, public GLResourceListener {
@@ -42,6 +42,10 @@ public:
 
     // Draws the node (with its own transform, under identity) into this target.
     void drawNode(Node* node);
+    // Frees the depth and stencil buffer of a picture that is drawn and then only shown (a snapshot): what
+    // is drawn into it afterwards has neither, so clippers in it clip nothing. Also after a context loss.
+    void releaseDepthStencil();
+    bool hasDepthStencil() const { return _depthStencil != 0; }
 
     // Shows the content upright.
     Sprite* getSprite() const { return _sprite; }
@@ -62,6 +66,8 @@ protected:
 private:
     bool createGLObjects();
     void releaseGLObjects();
+    void attachDepthStencil();
+    void forgetDepthStencilBytes();
     // Clears the given buffers of this target with the scissor off, so the whole target is cleared.
     void clearBuffers(GLbitfield buffers);
     // Runs the work with this target bound, binding it for the work alone when no begin() is open.
@@ -71,6 +77,8 @@ private:
     Sprite* _sprite = nullptr;  // a child
     GLuint _framebuffer = 0;
     GLuint _depthStencil = 0;
+    bool _keepsDepthStencil = true;
+    size_t _depthStencilBytes = 0;
     unsigned _contextGeneration = 0;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;

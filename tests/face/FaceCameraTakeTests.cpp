@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -278,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, FaceCameraTakeFailureTest,
 
 TEST_F(FaceCameraTakeTest, APictureOutsideTheAppsFolderIsNeitherReadNorRemoved) {
     useGLWindow(1280, 720, 1280, 720);
-    const std::string outside = ::testing::TempDir() + "face_camera_outside.png";
+    const std::string outside =
+        ::testing::TempDir() + "face_camera_outside_" + std::to_string(::getpid()) + ".png";
     glanport::Image image;
     std::vector<uint8_t> rgba(1280 * 720 * 4, 255);
     ASSERT_TRUE(image.initWithRGBAData(rgba.data(), 1280, 720, false, false));

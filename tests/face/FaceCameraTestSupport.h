@@ -4,6 +4,8 @@
 // writable folder of the test's own for the face pictures, the built resource pack as the resource root,
 // and, for the tests that save or draw pictures, an off-screen GL context with a renderer.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -34,10 +36,11 @@ protected:
         files->setResourceRoot(PHONICS_SOURCE_DIR "/build/assets");
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("face_camera_") + test->test_suite_name() + "_" + test->name();
-        // Parameterised names carry a "/".
+        // Parameterised names carry a "/". Other checkouts may run the same test at the same time.
         for (char& c : name) {
             c = c == '/' ? '_' : c;
         }
+        name += "_" + std::to_string(::getpid());
         _dataDir = std::filesystem::path(::testing::TempDir()) / name;
         std::filesystem::remove_all(_dataDir);
         std::filesystem::create_directories(_dataDir);

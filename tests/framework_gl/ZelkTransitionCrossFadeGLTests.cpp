@@ -184,4 +184,24 @@ TEST_F(CrossFadeGL, AtTheEndTheNewSceneRunsAndShows) {
     EXPECT_EQ(countOtherThan(pixels, 0, 0, kSize, kSize, kGreen), 0);
 }
 
+// The fade's worst moment holds the two scenes' art and one window-sized picture, and no picture keeps the
+// depth and stencil it was drawn with.
+TEST_F(CrossFadeGL, AtItsPeakTheFadeHoldsBothScenesArtAndOnePictureWithoutDepthOrStencil) {
+    GLStateCache& state = renderer().getStateCache();
+    const size_t bothScenesArt = state.getTextureBytes().getBytes();
+    const size_t buffers = state.getRenderbufferBytes().getBytes();
+    const size_t picture = static_cast<size_t>(kSize) * kSize * 4;
+    ASSERT_EQ(bothScenesArt, 2 * picture) << "each scene's art is one window-sized picture";
+    state.getTextureBytes().resetPeak();
+    state.getRenderbufferBytes().resetPeak();
+    for (int frame = 0; frame < 3; ++frame) {
+        stepFrame();
+    }
+    ASSERT_TRUE(_probe->drawn) << "both pictures are taken by now";
+    EXPECT_LE(state.getTextureBytes().getPeakBytes(), bothScenesArt + picture);
+    EXPECT_EQ(state.getRenderbufferBytes().getBytes(), buffers);
+    EXPECT_LE(state.getRenderbufferBytes().getPeakBytes(), buffers + picture)
+        << "one picture at a time has a depth and stencil buffer, while it is drawn";
+}
+
 }  // namespace

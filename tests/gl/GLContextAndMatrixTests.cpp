@@ -76,3 +76,28 @@ TEST(MatrixStackTest, PopWithoutPushAndEmptyProjectionAreRefusedWithLogLines) {
 }
 
 }  // namespace
+
+class HeadlessPresent : public GLTest {};
+
+// The headless present hands the frame to the rasteriser without waiting for it; a read right after it (a
+// screenshot, a test) must still see the whole frame, its last quad included.
+TEST_F(HeadlessPresent, PixelsReadRightAfterThePresentShowTheFinishedFrame) {
+    const Color4B layers[] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255)};
+    const Color4B marker(255, 255, 255, 255);
+    _stateCache->bindFramebuffer(context().getDefaultFramebuffer());
+    clear(Color4B(0, 0, 0, 255));
+    // Layers enough that the rasteriser still has work when the present returns.
+    constexpr int kLayers = 300;
+    for (int layer = 0; layer < kLayers; ++layer) {
+        _batch->addQuad(rectQuad(0, 0, kSize, kSize, layers[layer % 3]), colorState());
+    }
+    _batch->addQuad(rectQuad(8, 8, 4, 4, marker), colorState());
+    _batch->flush();
+    context().swapBuffers();
+
+    const std::vector<uint8_t> pixels = context().readPixels(0, 0, kSize, kSize);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 4));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 0, 0), layers[(kLayers - 1) % 3], 0));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, kSize - 1, kSize - 1), layers[(kLayers - 1) % 3], 0));
+    EXPECT_TRUE(colorNear(pixelAt(pixels, 9, 9), marker, 0));
+}

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RetainPtr.h"
 #include "engine/image/Image.h"
 #include "engine/layer/LayerColor.h"
 #include "engine/rendertexture/RenderTexture.h"
@@ -103,6 +105,58 @@ TEST_F(GLRenderTexture, AfterAContextLossTheTargetWorksAgain) {
     target->end();
     EXPECT_TRUE(colorNear(imagePixel(target->newImage(), 1, 7), kRed, 0));
     target->release();
+}
+
+// Every pixel of the target's picture that is not the given colour.
+int pixelsOtherThan(const Image& image, const Color4B& color) {
+    int others = 0;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            others += colorNear(imagePixel(image, x, y), color, 0) ? 0 : 1;
+        }
+    }
+    return others;
+}
+
+TEST_F(GLRenderTexture, ItsPixelsAndBuffersAreCountedWhileItLives) {
+    GLStateCache& state = renderer().getStateCache();
+    const size_t textures = state.getTextureBytes().getBytes();
+    const size_t buffers = state.getRenderbufferBytes().getBytes();
+    {
+        const RetainPtr<RenderTexture> target(RenderTexture::create(16, 8));
+        ASSERT_TRUE(target);
+        EXPECT_EQ(state.getTextureBytes().getBytes(), textures + 16 * 8 * 4);
+        EXPECT_EQ(state.getRenderbufferBytes().getBytes(), buffers + 16 * 8 * 4);
+        EXPECT_EQ(renderer().getTextureCache().getTextureBytes(), textures + 16 * 8 * 4);
+        target->releaseDepthStencil();
+        EXPECT_FALSE(target->hasDepthStencil());
+        EXPECT_EQ(state.getRenderbufferBytes().getBytes(), buffers);
+    }
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(state.getTextureBytes().getBytes(), textures);
+    EXPECT_EQ(state.getRenderbufferBytes().getBytes(), buffers);
+}
+
+TEST_F(GLRenderTexture, APictureWithoutDepthAndStencilStillTakesColour) {
+    const RetainPtr<RenderTexture> target(makeTarget());
+    ASSERT_TRUE(target);
+    target->releaseDepthStencil();
+    EXPECT_TRUE(colorNear(imagePixel(target->newImage(), 1, 7), kRed, 0)) << "what was drawn stays";
+    target->beginWithClear(0, 1, 0, 1);
+    target->end();
+    EXPECT_EQ(pixelsOtherThan(target->newImage(), kGreen), 0);
+}
+
+// A snapshot keeps no copy of its pixels in memory: after a context loss it is blank (transparent) again, in
+// every pixel, and stays without the depth and stencil it gave up.
+TEST_F(GLRenderTexture, ASnapshotAfterAContextLossIsTransparentEverywhere) {
+    const RetainPtr<RenderTexture> target(makeTarget());
+    ASSERT_TRUE(target);
+    target->releaseDepthStencil();
+    loseAndRecoverContext();
+    EXPECT_EQ(pixelsOtherThan(target->newImage(), kTransparent), 0);
+    EXPECT_FALSE(target->hasDepthStencil());
+    EXPECT_GE(renderer().getStateCache().getTextureBytes().getBytes(), 16u * 8u * 4u);
 }
 
 }  // namespace

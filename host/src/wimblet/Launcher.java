@@ -1,7 +1,13 @@
 package wimblet;
 
 import java.io.IOException;
+import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
+import java.util.function.Supplier;
 import wimblet.desktop.DesktopConfig;
 import wimblet.desktop.DesktopLog;
 import wimblet.desktop.DesktopServices;
@@ -19,9 +25,11 @@ public final class Launcher {
     private static final String TAG = "Launcher";
     /** Where the launcher's app reads its resources from (set by the launcher before the VM starts). */
     private static final String RESOURCE_ROOT_VARIABLE = "GLANPORT_RESOURCE_ROOT";
+    /** How long the patcher, or the end of the run, waits for the bundled server to be up. */
+    private static final long CONTENT_SERVER_START_SECONDS = 30;
 
     private static DesktopServices desktopServices;
-    private static LocalContentServer contentServer;
+    private static CompletableFuture<LocalContentServer> contentServer;
     private static volatile boolean endRequested;
     private static String dataDirectory = "";
     private static String installed = "";
@@ -69,14 +77,21 @@ public final class Launcher {
         return !endRequested;
     }
 
-    /** The run is over: downloads and the patcher stop, then the content server. */
+    /**
+     * The run is over: downloads and the patcher stop, then the content server (last, because its closing
+     * connections let the services' idle HTTP thread end).
+     */
     public static void shutdown() {
         if (desktopServices != null) {
             desktopServices.close();
             desktopServices = null;
         }
         if (contentServer != null) {
-            contentServer.stop();
+            // A server still starting is waited for, so that it is stopped rather than left serving.
+            LocalContentServer server = startedServer(contentServer);
+            if (server != null) {
+                server.stop();
+            }
             contentServer = null;
         }
     }
@@ -123,23 +138,65 @@ public final class Launcher {
     }
 
     private static boolean installDesktop(DesktopConfig config, String contentDir) {
-        if (config.contentBase().isEmpty() && !contentDir.isEmpty()) {
-            try {
-                contentServer = LocalContentServer.start(Paths.get(contentDir), 0, config.number("content.rate", 0));
-            } catch (IOException failure) {
-                DesktopLog.warn(TAG, "the bundled content service cannot start: " + failure);
-                return false;
-            }
-            config = config.with("content.url", contentServer.baseUrl());
-        }
         DesktopLog.info(TAG, "app videos from " + config.path("player.resources", Paths.get("").toAbsolutePath()));
-        DesktopLog.info(TAG, "data directory " + config.dataDir() + ", content service "
-                + (config.contentBase().isEmpty() ? "none" : config.contentBase()));
-        desktopServices = DesktopServices.install(config);
+        Supplier<String> contentBase = config::contentBase;
+        if (config.contentBase().isEmpty() && !contentDir.isEmpty()) {
+            // Only the patcher needs the server, and it asks on its own thread: the server starts beside the app's
+            // first frames instead of before them.
+            CompletableFuture<LocalContentServer> starting =
+                    startContentServer(Paths.get(contentDir), config.number("content.rate", 0), config.dataDir());
+            contentServer = starting;
+            contentBase = () -> {
+                LocalContentServer server = startedServer(starting);
+                return server == null ? "" : server.baseUrl();
+            };
+        } else {
+            logDataAndContent(config.dataDir(), config.contentBase().isEmpty() ? "none" : config.contentBase());
+        }
+        desktopServices = DesktopServices.install(config, contentBase);
         dataDirectory = config.dataDir().toString();
         // Ending the app is the launcher's frame loop's business; the library asks on the engine thread.
         desktopServices.utils().setTerminateHandler(() -> endRequested = true);
         return true;
+    }
+
+    private static void logDataAndContent(Path dataDir, String content) {
+        DesktopLog.info(TAG, "data directory " + dataDir + ", content service " + content);
+    }
+
+    private static CompletableFuture<LocalContentServer> startContentServer(Path contentDir, long rate, Path dataDir) {
+        CompletableFuture<LocalContentServer> starting = new CompletableFuture<>();
+        Thread starter = new Thread(() -> {
+            try {
+                LocalContentServer server = LocalContentServer.start(contentDir, 0, rate);
+                logDataAndContent(dataDir, server.baseUrl());
+                starting.complete(server);
+            } catch (IOException | RuntimeException failure) {
+                DesktopLog.warn(TAG, "the bundled content service cannot start (" + failure
+                        + "); the app keeps the lessons it has");
+                logDataAndContent(dataDir, "none");
+                starting.completeExceptionally(failure);
+            }
+        }, "phonics-content-start");
+        starter.setDaemon(true);
+        starter.start();
+        return starting;
+    }
+
+    /** The bundled server once it is up; null when it could not start. */
+    private static LocalContentServer startedServer(CompletableFuture<LocalContentServer> starting) {
+        try {
+            return starting.get(CONTENT_SERVER_START_SECONDS, TimeUnit.SECONDS);
+        } catch (ExecutionException failed) {
+            return null;
+        } catch (TimeoutException late) {
+            DesktopLog.warn(TAG, "the bundled content service did not start within " + CONTENT_SERVER_START_SECONDS
+                    + " s");
+            return null;
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
+            return null;
+        }
     }
 
     private static void installRecording(int dpi, boolean padSize) {

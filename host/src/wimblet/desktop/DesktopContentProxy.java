@@ -2,7 +2,6 @@ package wimblet.desktop;
 
 import java.io.IOException;
 import java.net.URI;
-import java.net.http.HttpClient;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
@@ -29,20 +28,31 @@ public final class DesktopContentProxy implements KivGameContentProxy.Service, A
     private final DesktopConfig config;
     private final LibraryCallbacks library;
     private final DownloadFiles files;
-    private final HttpClient client;
+    private final SharedHttpClient http;
+    /** Whether this proxy made its client, and so closes it. */
+    private final boolean ownsClient;
     private final ExecutorService executor;
     private final Map<String, DownloadTask> running = new ConcurrentHashMap<>();
     private final Map<String, Long> knownSizes = new ConcurrentHashMap<>();
     private volatile int frequency = 100;
 
+    /** With a client of its own, closed with the proxy. */
     public DesktopContentProxy(DesktopConfig config, LibraryCallbacks library) {
+        this(config, library, new SharedHttpClient(connectTimeoutOf(config)), true);
+    }
+
+    /** With the services' shared client, which its owner closes. */
+    public DesktopContentProxy(DesktopConfig config, LibraryCallbacks library, SharedHttpClient http) {
+        this(config, library, http, false);
+    }
+
+    private DesktopContentProxy(DesktopConfig config, LibraryCallbacks library, SharedHttpClient http,
+            boolean ownsClient) {
         this.config = config;
         this.library = library;
         this.files = new DownloadFiles(config.downloadDir());
-        this.client = HttpClient.newBuilder()
-                .connectTimeout(Duration.ofSeconds(config.number("http.connect.timeout.seconds", 10)))
-                .followRedirects(HttpClient.Redirect.NORMAL)
-                .build();
+        this.http = http;
+        this.ownsClient = ownsClient;
         int threads = (int) Math.max(1, config.number("download.threads", 2));
         this.executor = Executors.newFixedThreadPool(threads, HostThreads.named("phonics-download"));
     }
@@ -59,7 +69,7 @@ public final class DesktopContentProxy implements KivGameContentProxy.Service, A
             library.downloadState(url, 0, 0, DownloadTask.STATE_NETWORK_FAILURE);
             return false;
         }
-        DownloadTask task = new DownloadTask(url, checksum, flag, files, client,
+        DownloadTask task = new DownloadTask(url, checksum, flag, files, http,
                 Duration.ofSeconds(config.number("http.timeout.seconds", 30)), StallGuard.limitOf(config),
                 config.downloadQuota(),
                 () -> frequency, library, this::finished);
@@ -84,6 +94,10 @@ public final class DesktopContentProxy implements KivGameContentProxy.Service, A
         if (task.total() >= 0) {
             knownSizes.put(task.url(), task.total());
         }
+    }
+
+    static Duration connectTimeoutOf(DesktopConfig config) {
+        return Duration.ofSeconds(config.number("http.connect.timeout.seconds", 10));
     }
 
     static boolean isHttpAddress(String url) {
@@ -192,6 +206,9 @@ public final class DesktopContentProxy implements KivGameContentProxy.Service, A
             executor.awaitTermination(10, TimeUnit.SECONDS);
         } catch (InterruptedException interrupted) {
             Thread.currentThread().interrupt();
+        }
+        if (ownsClient) {
+            http.close();
         }
     }
 }

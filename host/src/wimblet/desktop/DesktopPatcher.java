@@ -16,6 +16,7 @@ import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.TimeoutException;
+import java.util.function.Supplier;
 import wimblet.KivGamePatcher;
 
 /**
@@ -35,15 +36,36 @@ public final class DesktopPatcher implements KivGamePatcher.Service, AutoCloseab
     private final DesktopConfig config;
     private final LibraryCallbacks library;
     private final ContentSource content;
+    private final SharedHttpClient http;
+    /** Whether this patcher made its client, and so closes it. */
+    private final boolean ownsClient;
     private final Path patchDir;
     private final ActivityLog log;
     private final ExecutorService worker = Executors.newSingleThreadExecutor(HostThreads.named("phonics-patcher"));
     private volatile String currentList;
 
+    /** Fetching from the configured content service with a client of its own, closed with the patcher. */
     public DesktopPatcher(DesktopConfig config, LibraryCallbacks library) {
+        this(config, library, new SharedHttpClient(DesktopContentProxy.connectTimeoutOf(config)), true,
+                config::contentBase);
+    }
+
+    /**
+     * With the services' shared client, which its owner closes, fetching from the content service the given
+     * address names when a cycle asks for it (it may wait for a server that is still starting).
+     */
+    public DesktopPatcher(DesktopConfig config, LibraryCallbacks library, SharedHttpClient http,
+            Supplier<String> contentBase) {
+        this(config, library, http, false, contentBase);
+    }
+
+    private DesktopPatcher(DesktopConfig config, LibraryCallbacks library, SharedHttpClient http,
+            boolean ownsClient, Supplier<String> contentBase) {
         this.config = config;
         this.library = library;
-        this.content = new ContentSource(config.contentBase(),
+        this.http = http;
+        this.ownsClient = ownsClient;
+        this.content = new ContentSource(contentBase, http,
                 Duration.ofSeconds(config.number("http.timeout.seconds", 30)), StallGuard.limitOf(config));
         this.patchDir = config.patchDir();
         this.log = new ActivityLog(config.dataDir().resolve("patcher.jsonl"), TAG);
@@ -313,5 +335,8 @@ public final class DesktopPatcher implements KivGamePatcher.Service, AutoCloseab
     @Override
     public void close() {
         worker.shutdownNow();
+        if (ownsClient) {
+            http.close();
+        }
     }
 }

@@ -1,6 +1,7 @@
 package wimblet.desktop;
 
 import java.time.Clock;
+import java.util.function.Supplier;
 import wimblet.GlanportHelper;
 import wimblet.Host;
 import wimblet.KivGameAppLaunch;
@@ -30,13 +31,16 @@ public final class DesktopServices implements AutoCloseable {
     private final DesktopMoviePlayer moviePlayer;
     private final DesktopUtils utils;
     private final DesktopCamera camera;
+    private final SharedHttpClient http;
 
-    private DesktopServices(DesktopConfig config, LibraryCallbacks library) {
+    private DesktopServices(DesktopConfig config, LibraryCallbacks library, Supplier<String> contentBase) {
         WebOpener opener = new WebOpener(config);
         ActivityLog dialogs = new ActivityLog(config.dataDir().resolve("dialogs.jsonl"), "Dialogs");
         ActivityLog notifications = new ActivityLog(config.dataDir().resolve("notifications.jsonl"), "Notifications");
-        contentProxy = new DesktopContentProxy(config, library);
-        patcher = new DesktopPatcher(config, library);
+        // One client for downloads and the patcher, made by the first request either makes.
+        http = new SharedHttpClient(DesktopContentProxy.connectTimeoutOf(config));
+        contentProxy = new DesktopContentProxy(config, library, http);
+        patcher = new DesktopPatcher(config, library, http, contentBase);
         moviePlayer = new DesktopMoviePlayer(config, library);
         utils = new DesktopUtils(config, Clock.system(config.zone()), opener);
         camera = new DesktopCamera(config, library);
@@ -63,12 +67,20 @@ public final class DesktopServices implements AutoCloseable {
 
     /** Installs every desktop service; their callbacks reach the library through the engine queue. */
     public static DesktopServices install(DesktopConfig config) {
-        return new DesktopServices(config, new HostLibraryCallbacks());
+        return new DesktopServices(config, new HostLibraryCallbacks(), config::contentBase);
+    }
+
+    /**
+     * Installs every desktop service, with a content service whose address becomes known later (a server still
+     * starting): the patcher asks for it when its cycle needs it, "" for none.
+     */
+    public static DesktopServices install(DesktopConfig config, Supplier<String> contentBase) {
+        return new DesktopServices(config, new HostLibraryCallbacks(), contentBase);
     }
 
     /** Installs every desktop service with another way to the library (tests, tools). */
     public static DesktopServices install(DesktopConfig config, LibraryCallbacks library) {
-        return new DesktopServices(config, library);
+        return new DesktopServices(config, library, config::contentBase);
     }
 
     /** The engine drew a frame of dt seconds: the services that keep time with the app advance. */
@@ -85,10 +97,16 @@ public final class DesktopServices implements AutoCloseable {
         return camera;
     }
 
-    /** Stops downloads and the patcher; installed services stay installed. */
+    /** Whether a request has made the shared HTTP client yet. */
+    boolean madeHttpClient() {
+        return http.isMade();
+    }
+
+    /** Stops downloads and the patcher, then lets the HTTP client go; installed services stay installed. */
     @Override
     public void close() {
         contentProxy.close();
         patcher.close();
+        http.close();
     }
 }

@@ -4,7 +4,6 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.net.URI;
-import java.net.http.HttpClient;
 import java.net.http.HttpRequest;
 import java.net.http.HttpResponse;
 import java.nio.file.Files;
@@ -38,7 +37,7 @@ final class DownloadTask implements Runnable {
     private final String checksum;
     private final boolean resume;
     private final DownloadFiles files;
-    private final HttpClient client;
+    private final SharedHttpClient http;
     private final Duration timeout;
     private final Duration stallLimit;
     private final long quota;
@@ -71,14 +70,14 @@ final class DownloadTask implements Runnable {
         }
     }
 
-    DownloadTask(String url, String checksum, boolean resume, DownloadFiles files, HttpClient client,
+    DownloadTask(String url, String checksum, boolean resume, DownloadFiles files, SharedHttpClient http,
             Duration timeout, Duration stallLimit, long quota, IntSupplier frequency, LibraryCallbacks library,
             Consumer<DownloadTask> onFinished) {
         this.url = url;
         this.checksum = checksum == null ? "" : checksum.trim();
         this.resume = resume;
         this.files = files;
-        this.client = client;
+        this.http = http;
         this.timeout = timeout;
         this.stallLimit = stallLimit;
         this.quota = quota;
@@ -216,7 +215,7 @@ final class DownloadTask implements Runnable {
     private void transfer(Path partial) throws IOException, InterruptedException, StorageFailure, Refused {
         long existing = DownloadFiles.sizeOrZero(partial);
         for (int attempt = 0;; attempt++) {
-            HttpResponse<InputStream> response = client.send(request(existing), HttpResponse.BodyHandlers.ofInputStream());
+            HttpResponse<InputStream> response = http.get().send(request(existing), HttpResponse.BodyHandlers.ofInputStream());
             try (InputStream stream = new StallGuard(response.body(), stallLimit)) {
                 body = stream;
                 int status = response.statusCode();

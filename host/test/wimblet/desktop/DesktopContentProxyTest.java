@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import java.net.http.HttpClient;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
@@ -236,7 +235,7 @@ class DesktopContentProxyTest {
             return 0;
         };
         task.set(new DownloadTask(url, checksum, true, new DownloadFiles(data.resolve("downloads")),
-                HttpClient.newHttpClient(), Duration.ofSeconds(30), Duration.ofSeconds(30), -1,
+                new SharedHttpClient(Duration.ofSeconds(10)), Duration.ofSeconds(30), Duration.ofSeconds(30), -1,
                 cancelAfterTheFirstWrite, library,
                 finished -> {}));
 
