@@ -7,6 +7,7 @@
 #include "Classes/app/UserDataManager.h"
 #include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
+#include "Classes/game/GameArcade.h"
 #include "Classes/game/GameMole.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
@@ -142,6 +143,8 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
             scene = GameMole::create(index);
             break;
         case kKindArcade:
+            scene = GameArcade::create(index);
+            break;
         case kKindBridge:
         case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.

@@ -9,12 +9,12 @@
 
 namespace {
 
-// The content service sends this many bytes a second, so a lesson's pack (over 600 KB) takes seconds to
-// arrive and its bar is seen part way.
+// The content service sends this many bytes a second, so a lesson's pack (over 600 KB) takes about 26 s to
+// arrive and its bar is seen part way even when a busy machine draws the drags slowly.
 // Slow downloads, and no intro video (the player finds none), so the intro reaches the home screen after its
 // 3 s cover every time.
 constexpr const char* kSlowContent =
-    "JAVA_TOOL_OPTIONS=-Dphonics.content.rate=60000 -Dphonics.player.resources=/nonexistent";
+    "JAVA_TOOL_OPTIONS=-Dphonics.content.rate=25000 -Dphonics.player.resources=/nonexistent";
 
 struct Pixel {
     int r, g, b;
@@ -76,13 +76,13 @@ TEST(HomeScreenRun, AMissingLessonDownloadsAndItsPanelTurnsWhite) {
         "drag 0.2,0.5 0.9,0.5 frames 20\n"
         "wait 1.5s\n"
         "screenshot downloading\n"
-        "wait 14s\n"
+        "wait 30s\n"
         "screenshot done\n";
     const LauncherResult result = LauncherRun::run(
         {"--headless", "--realtime", "--services", "desktop", "--data-dir", data, "--size", "1280x720"},
         script, {"env", kSlowContent});
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    EXPECT_TRUE(result.logged("60000 bytes/s")) << result.log;
+    EXPECT_TRUE(result.logged("25000 bytes/s")) << result.log;
     EXPECT_TRUE(result.logged("albums/lesson_01.npk"))
         << "the home screen fetched the first lesson" << result.log;
 

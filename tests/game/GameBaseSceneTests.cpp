@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Classes/app/LocalUtil.h"
+#include "Classes/game/GameArcade.h"
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
@@ -102,9 +103,12 @@ TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame
     EXPECT_EQ(word->getKind(), 1);
     EXPECT_EQ(word->getIndex(), 6);
     EXPECT_EQ(word->getOrigin(), "main");
-    // The other four kinds are routed to their own classes, which are not part of this build yet.
-    const std::pair<int, const char*> others[] = {
-        {3, "GameArcade::create(2)"}, {4, "GameBridge::create(2)"}, {6, "GameRoller::create(2)"}};
+    GameBaseScene* arcade = GameBaseScene::create(3, 2, "");
+    ASSERT_NE(dynamic_cast<GameArcade*>(arcade), nullptr);
+    EXPECT_EQ(arcade->getGameId(), (GameId{3, 2}));
+    EXPECT_EQ(arcade->getOrigin(), "");
+    // The other kinds are routed to their own classes, which are not part of this build yet.
+    const std::pair<int, const char*> others[] = {{4, "GameBridge::create(2)"}, {6, "GameRoller::create(2)"}};
     for (const auto& [kind, call] : others) {
         EXPECT_EQ(GameBaseScene::create(kind, 2, "main"), nullptr) << kind;
         EXPECT_TRUE(logged(call)) << call;

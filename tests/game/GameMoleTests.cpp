@@ -450,6 +450,7 @@ TEST_P(GameMoleLeaveTest, LeavingMidWordStopsTheGamesSoundsAndFreesIt) {
         ASSERT_EQ(game->getFoundCount(), 1);
         const std::string word = GameMole::wordOf(game->getCurrentWord());
         step(5);
+        const size_t leftAt = _audio->getCalls().size();
         if (how == "back") {
             ASSERT_TRUE(pressBack());
         } else {
@@ -474,14 +475,20 @@ TEST_P(GameMoleLeaveTest, LeavingMidWordStopsTheGamesSoundsAndFreesIt) {
         }
         stepSeconds(4.0f);
         const std::vector<glanport::AudioCall> calls = _audio->getCalls();
-        bool wordCut = false;
         for (size_t i = changeStart; i < calls.size(); ++i) {
             const glanport::AudioCall& call = calls[i];
             const bool fromGame = call.path.find("sound/mole/") != std::string::npos;
             EXPECT_FALSE(call.operation == "playEffect" && fromGame)
                 << call.path << " while the next scene shows";
-            wordCut = wordCut || (call.operation == "stopEffect" &&
-                                  call.path.find("/" + word + ".") != std::string::npos);
+        }
+        // Previous and Next stop every effect as they are pressed; the other ways stop the word itself.
+        const bool arrow = how == "prev" || how == "next";
+        bool wordCut = false;
+        for (size_t i = leftAt; i < calls.size(); ++i) {
+            const glanport::AudioCall& call = calls[i];
+            wordCut =
+                wordCut || (arrow && call.operation == "stopAllEffects") ||
+                (call.operation == "stopEffect" && call.path.find("/" + word + ".") != std::string::npos);
         }
         EXPECT_TRUE(wordCut) << "the word still being said is cut";
     }
