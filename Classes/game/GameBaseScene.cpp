@@ -9,6 +9,7 @@
 #include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameArcade.h"
 #include "Classes/game/GameMole.h"
+#include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -142,11 +143,13 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindBalloon:
             scene = GameMole::create(index);
             break;
+        case kKindRoller:
+            scene = GameRoller::create(index);
+            break;
         case kKindArcade:
             scene = GameArcade::create(index);
             break;
         case kKindBridge:
-        case kKindRoller:
             // These games join the app in their own change; until then they cannot be opened.
             glanport::log(glanport::LogPriority::Error, kTag,
                           "%s::create(%d): this game is not part of the build", sceneClassOfKind(kind),

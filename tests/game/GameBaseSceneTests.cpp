@@ -5,6 +5,7 @@
 #include "Classes/app/LocalUtil.h"
 #include "Classes/game/GameArcade.h"
 #include "Classes/game/GameBaseScene.h"
+#include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -107,8 +108,14 @@ TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame
     ASSERT_NE(dynamic_cast<GameArcade*>(arcade), nullptr);
     EXPECT_EQ(arcade->getGameId(), (GameId{3, 2}));
     EXPECT_EQ(arcade->getOrigin(), "");
+    GameBaseScene* roller = GameBaseScene::create(6, 2, "main");
+    ASSERT_NE(dynamic_cast<GameRoller*>(roller), nullptr);
+    EXPECT_EQ(roller->getKind(), 6);
+    EXPECT_EQ(roller->getIndex(), 2);
+    EXPECT_EQ(roller->getOrigin(), "main");
+    EXPECT_EQ(GameBaseScene::create(6, 6, "main"), nullptr) << "six lessons play the roller game";
     // The other kinds are routed to their own classes, which are not part of this build yet.
-    const std::pair<int, const char*> others[] = {{4, "GameBridge::create(2)"}, {6, "GameRoller::create(2)"}};
+    const std::pair<int, const char*> others[] = {{4, "GameBridge::create(2)"}};
     for (const auto& [kind, call] : others) {
         EXPECT_EQ(GameBaseScene::create(kind, 2, "main"), nullptr) << kind;
         EXPECT_TRUE(logged(call)) << call;
