@@ -8,6 +8,7 @@
 #include "Classes/app/UserDataManager.h"
 #include "Classes/face/CostumeList.h"
 #include "Classes/face/FaceCameraTake.h"
+#include "Classes/face/FitToHeightLayout.h"
 #include "Classes/face/PopupReward.h"
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/menu/MainMenuScene.h"
@@ -27,8 +28,6 @@
 #include "framework/ZelkUtil.h"
 
 using glanport::Node;
-using glanport::Size;
-using glanport::Vec2;
 
 namespace {
 
@@ -43,7 +42,6 @@ constexpr const char* kTagLeftShadow = "spLeftShadow";
 constexpr const char* kTagRightShadow = "spRightShadow";
 constexpr const char* kTagDeleteBackground = "spDeleteBG";
 constexpr const char* kPlaceholderFormat = "blank%i";
-constexpr float kDesignHeight = 768.0f;
 
 struct GameMusic {
     int kind;
@@ -129,13 +127,18 @@ bool FaceSelect::init(const std::string& from) {
     const int costume = data->getSelectedCostumeIdx();
     _mode = kModeSelect;
 
-    _windowSize = glanport::Director::getInstance()->getWinSize();
-    _layout = ZelkUtil::loadLayout(kLayoutFile, this);
-    if (_layout == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot read %s", kLayoutFile);
+    const FitToHeightLayout layout = FitToHeightLayout::build(this, kLayoutFile);
+    layout.clipLayer->addTagStr(kTagClipLayer);
+    _layout = layout.root;
+    _windowSize = layout.windowSize;
+    _layoutScale = layout.scale;
+    _designSize = layout.designSize;
+    if (_layout->getChildrenCount() == 0) {
+        // Without its slots and buttons the scene could not be left again: stay where the child was.
+        glanport::log(glanport::LogPriority::Error, kTag, "no face select without %s", kLayoutFile);
         return false;
     }
-    fitLayoutToHeight();
+    _background = dynamic_cast<glanport::Sprite*>(member(FitToHeightLayout::kBackgroundTag));
     placeButtons();
     buildSlots();
     buildCostumeList(costume);
@@ -148,28 +151,6 @@ Node* FaceSelect::member(const std::string& name) const {
         glanport::log(glanport::LogPriority::Error, kTag, "%s has no node \"%s\"", kLayoutFile, name.c_str());
     }
     return found;
-}
-
-void FaceSelect::fitLayoutToHeight() {
-    _layout->setPosition(_windowSize.width / 2, _windowSize.height / 2);
-    _background = dynamic_cast<glanport::Sprite*>(member("spBG"));
-    const float backgroundHeight =
-        _background != nullptr ? _background->getContentSize().height * _background->getScaleY() : 0.0f;
-    if (backgroundHeight > 0) {
-        _layoutScale = _windowSize.height / backgroundHeight;
-    } else {
-        glanport::log(glanport::LogPriority::Error, kTag, "no background picture; scaled to %.0f points",
-                      kDesignHeight);
-        _layoutScale = _windowSize.height / kDesignHeight;
-    }
-    _designSize = Size(_windowSize.width / _layoutScale, _windowSize.height / _layoutScale);
-
-    auto* clip = ZelkClipLayer::create();
-    clip->setContentSize(_windowSize);
-    clip->addTagStr(kTagClipLayer);
-    addChild(clip);
-    _layout->setScale(_layoutScale);
-    clip->addChild(_layout);
 }
 
 void FaceSelect::placeButtons() {

@@ -98,7 +98,6 @@ protected:
     void onTouchEvent(glanport::Node* node, glanport::Touch* touch, int phase) override;
 
 private:
-    void fitLayoutToHeight();
     void placeButtons();
     void buildSlots();
     void addFaceSet(glanport::Node* placeholder, int slot);

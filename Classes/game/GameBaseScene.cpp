@@ -8,6 +8,7 @@
 #include "Classes/face/CharacterFace.h"
 #include "Classes/face/FaceSelect.h"
 #include "Classes/game/GameArcade.h"
+#include "Classes/game/GameBridge.h"
 #include "Classes/game/GameMole.h"
 #include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
@@ -88,24 +89,6 @@ constexpr ArrowPictures kArrows[] = {
      "game_words/btn_next.png", "game_words/btn_next_t.png"},
 };
 
-// The class each kind's game is built by.
-const char* sceneClassOfKind(int kind) {
-    switch (kind) {
-        case GameBaseScene::kKindWord:
-            return "GameWord";
-        case GameBaseScene::kKindArcade:
-            return "GameArcade";
-        case GameBaseScene::kKindBridge:
-            return "GameBridge";
-        case GameBaseScene::kKindBalloon:
-            return "GameMole";
-        case GameBaseScene::kKindRoller:
-            return "GameRoller";
-        default:
-            return nullptr;
-    }
-}
-
 void enableOpacityCascading(Node* root) {
     std::vector<Node*> nodes;
     ZelkUtil::findAllChildsByClass(root, nodes);
@@ -140,6 +123,9 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
         case kKindWord:
             scene = GameWord::create(index);
             break;
+        case kKindBridge:
+            scene = GameBridge::create(index);
+            break;
         case kKindBalloon:
             scene = GameMole::create(index);
             break;
@@ -148,12 +134,6 @@ GameBaseScene* GameBaseScene::create(int kind, int index, const std::string& ori
             break;
         case kKindArcade:
             scene = GameArcade::create(index);
-            break;
-        case kKindBridge:
-            // These games join the app in their own change; until then they cannot be opened.
-            glanport::log(glanport::LogPriority::Error, kTag,
-                          "%s::create(%d): this game is not part of the build", sceneClassOfKind(kind),
-                          index);
             break;
         default:
             glanport::log(glanport::LogPriority::Error, kTag, "no game of kind %d", kind);

@@ -349,6 +349,15 @@ TEST_F(FaceSelectTest, LeavingDropsThePendingAnswers) {
     EXPECT_TRUE(photoFileExists(1));
 }
 
+TEST_F(FaceSelectTest, WithoutItsLayoutThereIsNoSceneAndTheHomeScreenStays) {
+    glanport::testsupport::TemporaryDirectory empty;
+    glanport::FileUtils* files = glanport::FileUtils::getInstance();
+    files->setResourceRoot(empty.path());
+    files->setSearchPaths({empty.path()});
+    EXPECT_EQ(FaceSelect::create(), nullptr);
+    EXPECT_TRUE(logged("no face select without facechange/ui.ccbi"));
+}
+
 // ---- the costume hint ----
 
 TEST_F(FaceSelectTest, ALockedCostumeOpensTheHintWhichGrowsInAndCloses) {

@@ -5,6 +5,7 @@
 #include "Classes/app/LocalUtil.h"
 #include "Classes/game/GameArcade.h"
 #include "Classes/game/GameBaseScene.h"
+#include "Classes/game/GameBridge.h"
 #include "Classes/game/GameRoller.h"
 #include "Classes/game/GameWord.h"
 #include "Classes/game/PopupCostume.h"
@@ -104,6 +105,11 @@ TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame
     EXPECT_EQ(word->getKind(), 1);
     EXPECT_EQ(word->getIndex(), 6);
     EXPECT_EQ(word->getOrigin(), "main");
+    GameBaseScene* bridge = GameBaseScene::create(4, 2, "main");
+    ASSERT_NE(dynamic_cast<GameBridge*>(bridge), nullptr);
+    EXPECT_EQ(bridge->getKind(), 4);
+    EXPECT_EQ(bridge->getIndex(), 2);
+    EXPECT_EQ(bridge->getOrigin(), "main");
     GameBaseScene* arcade = GameBaseScene::create(3, 2, "");
     ASSERT_NE(dynamic_cast<GameArcade*>(arcade), nullptr);
     EXPECT_EQ(arcade->getGameId(), (GameId{3, 2}));
@@ -114,12 +120,6 @@ TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame
     EXPECT_EQ(roller->getIndex(), 2);
     EXPECT_EQ(roller->getOrigin(), "main");
     EXPECT_EQ(GameBaseScene::create(6, 6, "main"), nullptr) << "six lessons play the roller game";
-    // The other kinds are routed to their own classes, which are not part of this build yet.
-    const std::pair<int, const char*> others[] = {{4, "GameBridge::create(2)"}};
-    for (const auto& [kind, call] : others) {
-        EXPECT_EQ(GameBaseScene::create(kind, 2, "main"), nullptr) << kind;
-        EXPECT_TRUE(logged(call)) << call;
-    }
     EXPECT_EQ(GameBaseScene::create(2, 0, "main"), nullptr);
     EXPECT_TRUE(logged("no game of kind 2"));
     EXPECT_EQ(GameBaseScene::create(1, 24, "main"), nullptr) << "there are 24 lessons";
