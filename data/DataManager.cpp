@@ -206,50 +206,76 @@ void DataManager::refreshDatas() {
     if (list == _albums.end()) {
         return;
     }
+    std::vector<AlbumData*> fetchable;
     for (auto& entry : list->second) {
-        refreshAlbum(*entry.second, lang);
+        AlbumData& album = *entry.second;
+        album.setDownloaded(false);
+        const WebData* web = album.getWebData();
+        if (!web) {
+            continue;
+        }
+        if (!isFetchable(*web)) {
+            album.setDownloaded(!strutil::endsWith(web->getUrl(), kPackSuffix));
+            continue;
+        }
+        fetchable.push_back(&album);
     }
+    reconcileWithDevice(fetchable, lang);
 }
 
-void DataManager::refreshAlbum(AlbumData& album, const std::string& lang) {
-    album.setDownloaded(false);
-    const WebData* web = album.getWebData();
-    if (!web) {
-        return;
+// Every host call is a crossing into the host's VM, so what the device holds for all albums is read with one
+// call per kind of value, not a handful per album. The downloaded sizes are read last, after the files of
+// changed albums are gone.
+void DataManager::reconcileWithDevice(const std::vector<AlbumData*>& albums, const std::string& lang) {
+    std::vector<std::string> sizeKeys;
+    std::vector<std::string> textKeys;  // per album: checksum, URL, verified checksum
+    for (const AlbumData* album : albums) {
+        const int id = album->getId();
+        sizeKeys.push_back(propertyKey(kStoredSizeKeyFormat, id, lang));
+        textKeys.push_back(propertyKey(kStoredChecksumKeyFormat, id, lang));
+        textKeys.push_back(propertyKey(kStoredUrlKeyFormat, id, lang));
+        textKeys.push_back(propertyKey(kVerifiedChecksumKeyFormat, id, lang));
     }
-    if (!isFetchable(*web)) {
-        album.setDownloaded(!strutil::endsWith(web->getUrl(), kPackSuffix));
-        return;
+    const std::vector<int> storedSizes = properties()->getInts(sizeKeys, 0);
+    const std::vector<std::string> storedTexts = properties()->getStrings(textKeys, "");
+    std::vector<std::string> urls;  // per album: the stored URL, the catalogue's URL
+    std::vector<std::string> webUrls;
+    for (size_t i = 0; i < albums.size(); ++i) {
+        urls.push_back(storedTexts[3 * i + 1]);
+        urls.push_back(albums[i]->getWebData()->getUrl());
+        webUrls.push_back(albums[i]->getWebData()->getUrl());
     }
-    const int id = album.getId();
-    const std::string sizeKey = propertyKey(kStoredSizeKeyFormat, id, lang);
-    const std::string checksumKey = propertyKey(kStoredChecksumKeyFormat, id, lang);
-    const std::string urlKey = propertyKey(kStoredUrlKeyFormat, id, lang);
-    const std::string verifiedKey = propertyKey(kVerifiedChecksumKeyFormat, id, lang);
-    const int storedSize = properties()->getInt(sizeKey.c_str(), 0);
-    const std::string storedChecksum = properties()->getString(checksumKey.c_str(), "");
-    const std::string storedUrl = properties()->getString(urlKey.c_str(), "");
-    std::string verifiedChecksum = properties()->getString(verifiedKey.c_str(), "");
-    const std::string storedPath = contentProxy()->getFilePathFromUrl(storedUrl.c_str());
-    const std::string webPath = contentProxy()->getFilePathFromUrl(web->getUrl().c_str());
+    const std::vector<std::string> paths = contentProxy()->getFilePathsFromUrls(urls);
 
-    const bool unchanged = web->getSize() == storedSize &&
-                           strutil::equalsIgnoreCase(web->getChecksum(), storedChecksum) &&
-                           strutil::equalsIgnoreCase(storedPath, webPath);
-    if (!unchanged) {
-        if (!storedPath.empty()) {
-            contentProxy()->deleteFile(storedUrl.c_str());
+    std::vector<std::string> verifiedChecksums;
+    for (size_t i = 0; i < albums.size(); ++i) {
+        const WebData& web = *albums[i]->getWebData();
+        const std::string& storedChecksum = storedTexts[3 * i];
+        const std::string& storedUrl = storedTexts[3 * i + 1];
+        const std::string& storedPath = paths[2 * i];
+        const std::string& webPath = paths[2 * i + 1];
+        const bool unchanged = web.getSize() == storedSizes[i] &&
+                               strutil::equalsIgnoreCase(web.getChecksum(), storedChecksum) &&
+                               strutil::equalsIgnoreCase(storedPath, webPath);
+        verifiedChecksums.push_back(unchanged ? storedTexts[3 * i + 2] : std::string());
+        if (!unchanged) {
+            if (!storedPath.empty()) {
+                contentProxy()->deleteFile(storedUrl.c_str());
+            }
+            properties()->setInt(sizeKeys[i].c_str(), web.getSize());
+            properties()->setString(textKeys[3 * i].c_str(), web.getChecksum());
+            properties()->setString(textKeys[3 * i + 1].c_str(), web.getUrl());
+            properties()->setString(textKeys[3 * i + 2].c_str(), "");
         }
-        properties()->setInt(sizeKey.c_str(), web->getSize());
-        properties()->setString(checksumKey.c_str(), web->getChecksum());
-        properties()->setString(urlKey.c_str(), web->getUrl());
-        properties()->setString(verifiedKey.c_str(), "");
-        verifiedChecksum.clear();
     }
-    const int downloadedSize = contentProxy()->getDownloadedSize(web->getUrl().c_str());
-    album.setDownloaded(strutil::equalsIgnoreCase(verifiedChecksum, web->getChecksum()) &&
-                        downloadedSize == web->getSize());
-    album.setProgress(static_cast<float>(downloadedSize) / static_cast<float>(web->getSize()));
+
+    const std::vector<int> downloadedSizes = contentProxy()->getDownloadedSizes(webUrls);
+    for (size_t i = 0; i < albums.size(); ++i) {
+        const WebData& web = *albums[i]->getWebData();
+        albums[i]->setDownloaded(strutil::equalsIgnoreCase(verifiedChecksums[i], web.getChecksum()) &&
+                                 downloadedSizes[i] == web.getSize());
+        albums[i]->setProgress(static_cast<float>(downloadedSizes[i]) / static_cast<float>(web.getSize()));
+    }
 }
 
 std::vector<int>& DataManager::getAlbumIds() {
