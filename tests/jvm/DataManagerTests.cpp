@@ -214,10 +214,10 @@ protected:
         storePack(5, 100, "aa", "u5.npk", "aa");
         storePack(6, 100, "cc", "u6.npk", "");
         storePack(7, 100, "dd", "old7.npk", "dd");
-        // Albums 4 to 8, each: the stored URL's path, the catalogue URL's path.
+        // The stored URL's path and the catalogue URL's path of the albums whose URL or pack changed (5, 7,
+        // 8).
         answer("KivGameContentProxy", "getFilePathFromUrl",
-               {"/d/u4.npk", "/d/u4.npk", "/d/u5.npk", "/d/u5.npk", "/d/u6.npk", "/d/u6.npk", "/d/PACK7.npk",
-                "/d/pack7.npk", "", "/d/u8.npk"});
+               {"/d/u5.npk", "/d/u5.npk", "/d/PACK7.npk", "/d/pack7.npk", "", "/d/u8.npk"});
         answer("KivGameContentProxy", "getDonwloadedSize", {"100", "0", "40", "100", "0"});
         _callsBefore = hostCalls().size();
     }
@@ -296,24 +296,32 @@ TEST_F(WholeCatalogueTest, EveryAlbumGetsTheStateItsFilesOnTheDeviceGiveIt) {
     EXPECT_EQ(callsOfTheParse("KivGameProperty.set").size(), 8u);
 }
 
-// The host is asked once per kind of value whatever the number of albums: stored sizes, stored texts, local
-// paths and downloaded sizes, each for all albums at once.
+// The host is asked once per kind of value whatever the number of albums: stored sizes, stored texts and
+// downloaded sizes, each for all albums at once, and the local paths of the albums whose URL or pack changed,
+// when there are any.
 TEST_F(WholeCatalogueTest, ParseAsksTheHostOncePerKindOfValueNotPerAlbum) {
-    const std::vector<std::string> reads = {"KivGameProperty.getInts(", "KivGameProperty.getStrings(",
-                                            "KivGameContentProxy.getFilePathsFromUrls(",
-                                            "KivGameContentProxy.getDownloadedSizes("};
-    const std::vector<std::string> singles = {"KivGameProperty.getInt(", "KivGameProperty.getString(",
-                                              "KivGameContentProxy.getFilePathFromUrl(",
-                                              "KivGameContentProxy.getDonwloadedSize("};
     data()->parseData(catalogue({album(4, "u4.npk", 100, "aa")}));
     data()->parseData(wholeCatalogue());
     data()->refreshDatas();
-    for (const std::string& read : reads) {
-        EXPECT_EQ(callsOfTheParse(read).size(), 3u) << read;
+    const std::pair<const char*, size_t> expected[] = {
+        {"KivGameProperty.getInts(", 3u},
+        {"KivGameProperty.getStrings(", 3u},
+        {"KivGameContentProxy.getDownloadedSizes(", 3u},
+        // Album 4 alone is as stored; then 5 and 8 are new packs and 7 has a new URL; then only 7's URL
+        // differs.
+        {"KivGameContentProxy.getFilePathsFromUrls(", 2u},
+        {"KivGameProperty.getInt(", 0u},
+        {"KivGameProperty.getString(", 0u},
+        {"KivGameContentProxy.getFilePathFromUrl(", 0u},
+        {"KivGameContentProxy.getDonwloadedSize(", 0u}};
+    for (const auto& [call, count] : expected) {
+        EXPECT_EQ(callsOfTheParse(call).size(), count) << call;
     }
-    for (const std::string& single : singles) {
-        EXPECT_TRUE(callsOfTheParse(single).empty()) << single;
-    }
+    const std::vector<std::string> paths = callsOfTheParse("KivGameContentProxy.getFilePathsFromUrls(");
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(),
+              "KivGameContentProxy.getFilePathsFromUrls([\"u5.npk\", \"u5.npk\", \"old7.npk\", \"new7.npk\", "
+              "\"\", \"u8.npk\"])");
     const std::vector<std::string> sizes = callsOfTheParse("KivGameContentProxy.getDownloadedSizes(");
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.back(),
