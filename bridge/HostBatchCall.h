@@ -1,9 +1,10 @@
 #pragma once
 
-// Many values of one kind in one host call: one answer per key, in the keys' order. A host that does not
-// offer the batch method is asked key by key through the single call, so the library runs on hosts of either
-// kind. An answer of another length than the keys (the host threw or answered null) gives every key the value
-// a failed single call gives.
+// Many values of one kind in one host call: one answer per key, in the keys' order. A host class that does
+// not offer the batch method (another version of the host) is asked key by key through the single call, so
+// the library runs on hosts of either kind. Without a VM or host class, and when the answer has another
+// length than the keys (the host threw or answered null), every key gets the value a failed single call
+// gives.
 //
 //     static HostMethodSite site(kClassPath, "getInts", "([Ljava/lang/String;I)[I");
 //     return hostBatchCall<int32_t>(kTag, site, keys, -1, [&](HostStaticCall& call) {...},
