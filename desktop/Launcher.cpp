@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "desktop/EditionEnvironment.h"
 #include "desktop/FrameClock.h"
+#include "desktop/HostClassArchive.h"
 #include "desktop/JavaHost.h"
 #include "desktop/JvmHost.h"
 #include "desktop/Screenshot.h"
@@ -348,7 +349,11 @@ void Launcher::keepEngineFilesWithTheServices() {
 
 int Launcher::startHost() {
     std::string error;
-    _jvm = JvmHost::start(JvmOptions{_hostJar, {}, nullptr}, error);
+    const HostClassArchive::Choice archive = HostClassArchive::choose(_hostJar);
+    if (!archive.note.empty()) {
+        glanport::log(LogPriority::Info, kTag, "%s", archive.note.c_str());
+    }
+    _jvm = JvmHost::start(JvmOptions{_hostJar, archive.vmOptions, nullptr}, error);
     if (!_jvm) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kRunFailed;
