@@ -20,12 +20,14 @@
 #include "desktop/HostClassArchive.h"
 #include "desktop/JavaHost.h"
 #include "desktop/JvmHost.h"
+#include "desktop/JvmStarter.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ScriptParser.h"
 #include "desktop/ScriptRunner.h"
 #include "desktop/SdlGLContext.h"
 #include "desktop/SdlInput.h"
 #include "desktop/media/LauncherMedia.h"
+#include "desktop/media/MovieCodecs.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/inspect/EngineInspector.h"
 #include "engine/platform/Device.h"
@@ -177,6 +179,9 @@ int Launcher::run() {
     if (const int code = prepareInputs(); code != kSuccess) {
         return code;
     }
+    // The video decoder's libraries open beside the start; the intro asks for its video in the first frame.
+    MovieCodecs::preload();
+    startVm();
     if (!openSurface()) {
         return kRunFailed;
     }
@@ -347,13 +352,19 @@ void Launcher::keepEngineFilesWithTheServices() {
                   glanport::FileUtils::getInstance()->getWritablePath().c_str());
 }
 
-int Launcher::startHost() {
-    std::string error;
+// The VM starts while the surface opens; startHost takes it.
+void Launcher::startVm() {
     const HostClassArchive::Choice archive = HostClassArchive::choose(_hostJar);
     if (!archive.note.empty()) {
         glanport::log(LogPriority::Info, kTag, "%s", archive.note.c_str());
     }
-    _jvm = JvmHost::start(JvmOptions{_hostJar, archive.vmOptions, nullptr}, error);
+    _jvmStarter = std::make_unique<JvmStarter>(JvmOptions{_hostJar, archive.vmOptions, nullptr});
+}
+
+int Launcher::startHost() {
+    std::string error;
+    _jvm = _jvmStarter->take(error);
+    _jvmStarter.reset();
     if (!_jvm) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kRunFailed;
