@@ -1,11 +1,12 @@
 #pragma once
 
 // The arguments of one static call, turned into JNI values in signature order. C strings become new VM
-// strings (standard UTF-8 made safe for the VM), and every local reference made here is deleted when the
-// arguments go out of scope, so a long run of calls never fills the thread's local reference table. The JNI
-// type letters of the arguments are collected as well: a call whose arguments do not match its method's
-// signature is refused, since the VM would read garbage otherwise. Host calls are made every frame, so the
-// arguments live in the object itself and the check builds no string: a call allocates nothing here.
+// strings (standard UTF-8 made safe for the VM), lists of strings new String arrays, and every local
+// reference made here is deleted when the arguments go out of scope, so a long run of calls never fills the
+// thread's local reference table. The JNI type letters of the arguments are collected as well: a call whose
+// arguments do not match its method's signature is refused, since the VM would read garbage otherwise. Host
+// calls are made every frame, so the arguments live in the object itself and the check builds no string: a
+// call allocates nothing here.
 
 #include <jni.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class HostCallArguments {
 public:
@@ -49,8 +51,11 @@ public:
             addCString(value);
         } else if constexpr (std::is_same_v<Plain, std::nullptr_t>) {
             addCString(nullptr);
+        } else if constexpr (std::is_same_v<Plain, std::vector<std::string>>) {
+            addStrings(value);
         } else {
-            static_assert(sizeof(Plain) == 0, "a host call takes booleans, numbers and strings only");
+            static_assert(sizeof(Plain) == 0,
+                          "a host call takes booleans, numbers, strings and lists of strings only");
         }
     }
 
@@ -80,7 +85,9 @@ private:
     }
     void addString(const std::string& value);
     void addCString(const char* value);
-    void addObject(jobject value);
+    // A String[]; each element's local reference is dropped as soon as the array holds it.
+    void addStrings(const std::vector<std::string>& values);
+    void addObject(jobject value, const char* type);
     void push(jvalue value, const char* type) {
         if (_count == kMaxArguments) {
             _overflow = true;

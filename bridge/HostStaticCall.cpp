@@ -41,6 +41,7 @@ bool HostStaticCall::begin(HostMethodSite& site) {
     const char* classPath = site.classPath();
     _ref = HostMethodRef();
     _site = nullptr;
+    _methodMissing = false;
     _method = site.method() ? site.method() : "";
     _signature = site.signature() ? site.signature() : "";
     JNIEnv* env = nullptr;
@@ -58,6 +59,7 @@ bool HostStaticCall::begin(HostMethodSite& site) {
     }
     if (!methodId) {
         glanport::log(LogPriority::Debug, _tag, "Failed to find static method id of %s", _method);
+        _methodMissing = true;
         return false;
     }
     _site = &site;
@@ -171,4 +173,19 @@ std::vector<std::string> HostStaticCall::invoke(const HostCallArguments& argumen
     }
     _ref.env->DeleteLocalRef(result);
     return succeeded() ? texts : fallback;
+}
+
+std::vector<int32_t> HostStaticCall::invoke(const HostCallArguments& arguments,
+                                            const std::vector<int32_t>& fallback) {
+    auto result = static_cast<jintArray>(
+        _ref.env->CallStaticObjectMethodA(_ref.classRef, _ref.methodId, arguments.values()));
+    if (!succeeded() || !result) {
+        return fallback;
+    }
+    std::vector<int32_t> numbers(static_cast<size_t>(_ref.env->GetArrayLength(result)));
+    if (!numbers.empty()) {
+        _ref.env->GetIntArrayRegion(result, 0, static_cast<jsize>(numbers.size()), numbers.data());
+    }
+    _ref.env->DeleteLocalRef(result);
+    return succeeded() ? numbers : fallback;
 }

@@ -37,6 +37,8 @@ public:
     // it).
     bool beginWithEngineLookup(const char* classPath, const char* method, const char* signature);
     bool ready() const { return _ref.methodId != nullptr; }
+    // The VM and the host class were found, the method was not: a host of another version.
+    bool methodMissing() const { return _methodMissing; }
 
     // True when the host method ran and returned normally, for callers that must undo what they prepared for
     // a call the host never received.
@@ -46,8 +48,8 @@ public:
         return prepare<void>(arguments, "V", args...) && invokeVoid(arguments);
     }
 
-    // R is one of bool, int32_t, int64_t, float, double, std::string or std::vector<std::string> (a
-    // String[]).
+    // R is one of bool, int32_t, int64_t, float, double, std::string, std::vector<std::string> (a
+    // String[]) or std::vector<int32_t> (an int[]).
     template <typename R, typename... Args>
     R callOr(R fallback, const Args&... args) {
         HostCallArguments arguments(_ref.env);
@@ -121,6 +123,7 @@ private:
     static const char* returnTypeOf(double) { return "D"; }
     static const char* returnTypeOf(const std::string&) { return "Ljava/lang/String;"; }
     static const char* returnTypeOf(const std::vector<std::string>&) { return "[Ljava/lang/String;"; }
+    static const char* returnTypeOf(const std::vector<int32_t>&) { return "[I"; }
 
     bool checkArguments(const HostCallArguments& arguments, const char* returnType, const void* shape) const;
     // After the call: logs and clears a pending exception; true when the result may be used.
@@ -135,8 +138,10 @@ private:
     std::string invoke(const HostCallArguments& arguments, const std::string& fallback);
     std::vector<std::string> invoke(const HostCallArguments& arguments,
                                     const std::vector<std::string>& fallback);
+    std::vector<int32_t> invoke(const HostCallArguments& arguments, const std::vector<int32_t>& fallback);
 
     const char* _tag;
+    bool _methodMissing = false;
     const char* _method = "";
     const char* _signature = "";
     // Null when the method was given by name.

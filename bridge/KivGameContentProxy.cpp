@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/Log.h"
+#include "bridge/HostBatchCall.h"
 #include "bridge/HostStaticCall.h"
 #include "engine/base/EngineThread.h"
 #include "engine/jni/JavaStrings.h"
@@ -63,6 +64,21 @@ int KivGCPGetDownloadedSizeJNI(const char* url) {
     return hostCall(site).callInt(url);
 }
 
+std::vector<std::string> KivGCPGetFilePathsFromUrlsJNI(const std::vector<std::string>& urls) {
+    static HostMethodSite site(kClassPath, "getFilePathsFromUrls",
+                               "([Ljava/lang/String;)[Ljava/lang/String;");
+    return hostBatchCall<std::string>(
+        kTag, site, urls, std::string(), [&](HostStaticCall& call) { return call.callStringArray(urls); },
+        [](const std::string& url) { return KivGCPGetFilePathFromUrlJNI(url.c_str()); });
+}
+
+std::vector<int> KivGCPGetDownloadedSizesJNI(const std::vector<std::string>& urls) {
+    static HostMethodSite site(kClassPath, "getDownloadedSizes", "([Ljava/lang/String;)[I");
+    return hostBatchCall<int>(
+        kTag, site, urls, 0, [&](HostStaticCall& call) { return call.callOr(std::vector<int32_t>(), urls); },
+        [](const std::string& url) { return KivGCPGetDownloadedSizeJNI(url.c_str()); });
+}
+
 bool KivGCPDeleteFileJNI(const char* url) {
     static HostMethodSite site(kClassPath, "deleteFile", "(Ljava/lang/String;)Z");
     return hostCall(site).callBool(url);
@@ -116,6 +132,14 @@ int KivGameContentProxy::getContentSize(const char* url) {
 
 int KivGameContentProxy::getDownloadedSize(const char* url) {
     return KivGCPGetDownloadedSizeJNI(url);
+}
+
+std::vector<std::string> KivGameContentProxy::getFilePathsFromUrls(const std::vector<std::string>& urls) {
+    return KivGCPGetFilePathsFromUrlsJNI(urls);
+}
+
+std::vector<int> KivGameContentProxy::getDownloadedSizes(const std::vector<std::string>& urls) {
+    return KivGCPGetDownloadedSizesJNI(urls);
 }
 
 bool KivGameContentProxy::deleteFile(const char* url) {

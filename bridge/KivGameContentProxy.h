@@ -24,6 +24,10 @@ public:
     std::string getFilePathFromUrl(const char* url);
     int getContentSize(const char* url);
     int getDownloadedSize(const char* url);
+    // The same for many URLs in one host call, in their order (a host without the batch call is asked URL by
+    // URL).
+    std::vector<std::string> getFilePathsFromUrls(const std::vector<std::string>& urls);
+    std::vector<int> getDownloadedSizes(const std::vector<std::string>& urls);
     bool deleteFile(const char* url);
     void setHandlerCallbackFrequency(int frequency);
     uint64_t getFreeSpace();
@@ -49,6 +53,8 @@ bool KivGCPCancelDownloadJNI(const char* url);
 std::string KivGCPGetFilePathFromUrlJNI(const char* url);
 int KivGCPGetContentSizeJNI(const char* url);
 int KivGCPGetDownloadedSizeJNI(const char* url);
+std::vector<std::string> KivGCPGetFilePathsFromUrlsJNI(const std::vector<std::string>& urls);
+std::vector<int> KivGCPGetDownloadedSizesJNI(const std::vector<std::string>& urls);
 bool KivGCPDeleteFileJNI(const char* url);
 void KivGCPSetHandlerCallbackFrequencyJNI(int frequency);
 uint64_t KivGCPGetFreeSpaceJNI();

@@ -1,5 +1,6 @@
 #include "bridge/KivGameProperty.h"
 
+#include "bridge/HostBatchCall.h"
 #include "bridge/HostStaticCall.h"
 
 namespace {
@@ -56,6 +57,26 @@ double STATICCALL_KivGameProperty_getDouble(const char* key, double defaultValue
     return hostCall(site).callOr(kUnreachableDouble, key, defaultValue);
 }
 
+std::vector<std::string> STATICCALL_KivGameProperty_getStrings(const std::vector<std::string>& keys,
+                                                               const std::string& defaultValue) {
+    static HostMethodSite site(kClassPath, "getStrings",
+                               "([Ljava/lang/String;Ljava/lang/String;)[Ljava/lang/String;");
+    return hostBatchCall<std::string>(
+        kTag, site, keys, std::string(),
+        [&](HostStaticCall& call) { return call.callStringArray(keys, defaultValue); },
+        [&](const std::string& key) {
+            return STATICCALL_KivGameProperty_getString(key.c_str(), defaultValue);
+        });
+}
+
+std::vector<int> STATICCALL_KivGameProperty_getInts(const std::vector<std::string>& keys, int defaultValue) {
+    static HostMethodSite site(kClassPath, "getInts", "([Ljava/lang/String;I)[I");
+    return hostBatchCall<int>(
+        kTag, site, keys, kUnreachableInt,
+        [&](HostStaticCall& call) { return call.callOr(std::vector<int32_t>(), keys, defaultValue); },
+        [&](const std::string& key) { return STATICCALL_KivGameProperty_getInt(key.c_str(), defaultValue); });
+}
+
 KivGameProperty* KivGameProperty::sharedInstance() {
     static KivGameProperty* instance = new KivGameProperty();
     return instance;
@@ -99,4 +120,13 @@ void KivGameProperty::setPrivateKey(const char* prefix) {
 
 std::string KivGameProperty::applyPrivateKey(const char* key) const {
     return _privateKey + (key ? key : "");
+}
+
+std::vector<std::string> KivGameProperty::getStrings(const std::vector<std::string>& keys,
+                                                     const std::string& defaultValue) {
+    return STATICCALL_KivGameProperty_getStrings(keys, defaultValue);
+}
+
+std::vector<int> KivGameProperty::getInts(const std::vector<std::string>& keys, int defaultValue) {
+    return STATICCALL_KivGameProperty_getInts(keys, defaultValue);
 }

@@ -6,6 +6,7 @@
 // default).
 
 #include <string>
+#include <vector>
 
 class KivGameProperty {
 public:
@@ -20,6 +21,11 @@ public:
     std::string getString(const char* key, std::string defaultValue);
     int getInt(const char* key, int defaultValue);
     double getDouble(const char* key, double defaultValue);
+    // The values of many keys in one host call, in the keys' order (a host without the batch call is asked
+    // key by key).
+    std::vector<std::string> getStrings(const std::vector<std::string>& keys,
+                                        const std::string& defaultValue);
+    std::vector<int> getInts(const std::vector<std::string>& keys, int defaultValue);
 
     // The store takes keys as given; callers that want per-account keys apply the prefix themselves.
     void setPrivateKey(const char* prefix);
@@ -39,3 +45,6 @@ bool STATICCALL_KivGameProperty_getBool(const char* key, bool defaultValue);
 std::string STATICCALL_KivGameProperty_getString(const char* key, const std::string& defaultValue);
 int STATICCALL_KivGameProperty_getInt(const char* key, int defaultValue);
 double STATICCALL_KivGameProperty_getDouble(const char* key, double defaultValue);
+std::vector<std::string> STATICCALL_KivGameProperty_getStrings(const std::vector<std::string>& keys,
+                                                               const std::string& defaultValue);
+std::vector<int> STATICCALL_KivGameProperty_getInts(const std::vector<std::string>& keys, int defaultValue);

@@ -27,10 +27,14 @@ constexpr const char* kEmptyFileList = "[]";
 // A pack without a size or checksum needs no download, unless it is a pack file, which cannot be empty.
 constexpr const char* kPackSuffix = ".npk";
 
-constexpr const char* kStoredSizeKeyFormat = "original_npk_content_size_%d_%s";
-constexpr const char* kStoredChecksumKeyFormat = "original_npk_checksum_%d_%s";
-constexpr const char* kStoredUrlKeyFormat = "original_npk_url_%d_%s";
-constexpr const char* kVerifiedChecksumKeyFormat = "calced_npk_checksum_%d_%s";
+// Each key is the prefix, the album id, "_" and the lang.
+constexpr const char* kStoredSizeKeyPrefix = "original_npk_content_size_";
+constexpr const char* kStoredChecksumKeyPrefix = "original_npk_checksum_";
+constexpr const char* kStoredUrlKeyPrefix = "original_npk_url_";
+constexpr const char* kVerifiedChecksumKeyPrefix = "calced_npk_checksum_";
+
+// An album whose local paths were not asked for: its URL and pack are the stored ones.
+constexpr size_t kNoPath = static_cast<size_t>(-1);
 
 constexpr const char* kToastMessageKey = "toast";
 constexpr float kToastSeconds = 2.0f;
@@ -54,8 +58,9 @@ bool isArrayOrLog(const Json::Value& value, const char* name) {
     return false;
 }
 
-std::string propertyKey(const char* format, int albumId, const std::string& lang) {
-    return strutil::format(format, albumId, lang.c_str());
+// Four keys per album on every parse: joined, not formatted, since formatting costs several times as much.
+std::string propertyKey(const char* prefix, int albumId, const std::string& lang) {
+    return prefix + std::to_string(albumId) + "_" + lang;
 }
 
 std::string lowerInterfaceLanguage() {
@@ -206,50 +211,83 @@ void DataManager::refreshDatas() {
     if (list == _albums.end()) {
         return;
     }
+    std::vector<AlbumData*> fetchable;
     for (auto& entry : list->second) {
-        refreshAlbum(*entry.second, lang);
+        AlbumData& album = *entry.second;
+        album.setDownloaded(false);
+        const WebData* web = album.getWebData();
+        if (!web) {
+            continue;
+        }
+        if (!isFetchable(*web)) {
+            album.setDownloaded(!strutil::endsWith(web->getUrl(), kPackSuffix));
+            continue;
+        }
+        fetchable.push_back(&album);
     }
+    reconcileWithDevice(fetchable, lang);
 }
 
-void DataManager::refreshAlbum(AlbumData& album, const std::string& lang) {
-    album.setDownloaded(false);
-    const WebData* web = album.getWebData();
-    if (!web) {
-        return;
+// Every host call is a crossing into the host's VM, so what the device holds for all albums is read with one
+// call per kind of value, not a handful per album. The downloaded sizes are read last, after the files of
+// changed albums are gone.
+void DataManager::reconcileWithDevice(const std::vector<AlbumData*>& albums, const std::string& lang) {
+    std::vector<std::string> sizeKeys;
+    std::vector<std::string> textKeys;  // per album: checksum, URL, verified checksum
+    for (const AlbumData* album : albums) {
+        const int id = album->getId();
+        sizeKeys.push_back(propertyKey(kStoredSizeKeyPrefix, id, lang));
+        textKeys.push_back(propertyKey(kStoredChecksumKeyPrefix, id, lang));
+        textKeys.push_back(propertyKey(kStoredUrlKeyPrefix, id, lang));
+        textKeys.push_back(propertyKey(kVerifiedChecksumKeyPrefix, id, lang));
     }
-    if (!isFetchable(*web)) {
-        album.setDownloaded(!strutil::endsWith(web->getUrl(), kPackSuffix));
-        return;
-    }
-    const int id = album.getId();
-    const std::string sizeKey = propertyKey(kStoredSizeKeyFormat, id, lang);
-    const std::string checksumKey = propertyKey(kStoredChecksumKeyFormat, id, lang);
-    const std::string urlKey = propertyKey(kStoredUrlKeyFormat, id, lang);
-    const std::string verifiedKey = propertyKey(kVerifiedChecksumKeyFormat, id, lang);
-    const int storedSize = properties()->getInt(sizeKey.c_str(), 0);
-    const std::string storedChecksum = properties()->getString(checksumKey.c_str(), "");
-    const std::string storedUrl = properties()->getString(urlKey.c_str(), "");
-    std::string verifiedChecksum = properties()->getString(verifiedKey.c_str(), "");
-    const std::string storedPath = contentProxy()->getFilePathFromUrl(storedUrl.c_str());
-    const std::string webPath = contentProxy()->getFilePathFromUrl(web->getUrl().c_str());
-
-    const bool unchanged = web->getSize() == storedSize &&
-                           strutil::equalsIgnoreCase(web->getChecksum(), storedChecksum) &&
-                           strutil::equalsIgnoreCase(storedPath, webPath);
-    if (!unchanged) {
-        if (!storedPath.empty()) {
-            contentProxy()->deleteFile(storedUrl.c_str());
+    const std::vector<int> storedSizes = properties()->getInts(sizeKeys, 0);
+    const std::vector<std::string> storedTexts = properties()->getStrings(textKeys, "");
+    // A local path is the host's function of a URL, so a URL stored and listed again has the same path: paths
+    // are asked for where the URL changed, and for the stored file of a changed pack, which may be deleted.
+    std::vector<std::string> pathUrls;
+    std::vector<size_t> firstPath(albums.size(), kNoPath);  // the stored URL's, then the catalogue URL's
+    std::vector<bool> samePack;
+    std::vector<std::string> webUrls;
+    for (size_t i = 0; i < albums.size(); ++i) {
+        const WebData& web = *albums[i]->getWebData();
+        const std::string& storedUrl = storedTexts[3 * i + 1];
+        samePack.push_back(web.getSize() == storedSizes[i] &&
+                           strutil::equalsIgnoreCase(web.getChecksum(), storedTexts[3 * i]));
+        if (storedUrl != web.getUrl() || !samePack[i]) {
+            firstPath[i] = pathUrls.size();
+            pathUrls.push_back(storedUrl);
+            pathUrls.push_back(web.getUrl());
         }
-        properties()->setInt(sizeKey.c_str(), web->getSize());
-        properties()->setString(checksumKey.c_str(), web->getChecksum());
-        properties()->setString(urlKey.c_str(), web->getUrl());
-        properties()->setString(verifiedKey.c_str(), "");
-        verifiedChecksum.clear();
+        webUrls.push_back(web.getUrl());
     }
-    const int downloadedSize = contentProxy()->getDownloadedSize(web->getUrl().c_str());
-    album.setDownloaded(strutil::equalsIgnoreCase(verifiedChecksum, web->getChecksum()) &&
-                        downloadedSize == web->getSize());
-    album.setProgress(static_cast<float>(downloadedSize) / static_cast<float>(web->getSize()));
+    const std::vector<std::string> paths = contentProxy()->getFilePathsFromUrls(pathUrls);
+
+    std::vector<std::string> verifiedChecksums;
+    for (size_t i = 0; i < albums.size(); ++i) {
+        const WebData& web = *albums[i]->getWebData();
+        const bool unchanged =
+            firstPath[i] == kNoPath ||
+            (samePack[i] && strutil::equalsIgnoreCase(paths[firstPath[i]], paths[firstPath[i] + 1]));
+        verifiedChecksums.push_back(unchanged ? storedTexts[3 * i + 2] : std::string());
+        if (!unchanged) {
+            if (!paths[firstPath[i]].empty()) {
+                contentProxy()->deleteFile(storedTexts[3 * i + 1].c_str());
+            }
+            properties()->setInt(sizeKeys[i].c_str(), web.getSize());
+            properties()->setString(textKeys[3 * i].c_str(), web.getChecksum());
+            properties()->setString(textKeys[3 * i + 1].c_str(), web.getUrl());
+            properties()->setString(textKeys[3 * i + 2].c_str(), "");
+        }
+    }
+
+    const std::vector<int> downloadedSizes = contentProxy()->getDownloadedSizes(webUrls);
+    for (size_t i = 0; i < albums.size(); ++i) {
+        const WebData& web = *albums[i]->getWebData();
+        albums[i]->setDownloaded(strutil::equalsIgnoreCase(verifiedChecksums[i], web.getChecksum()) &&
+                                 downloadedSizes[i] == web.getSize());
+        albums[i]->setProgress(static_cast<float>(downloadedSizes[i]) / static_cast<float>(web.getSize()));
+    }
 }
 
 std::vector<int>& DataManager::getAlbumIds() {

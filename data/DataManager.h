@@ -92,7 +92,8 @@ private:
     void clearData();
     void parseAlbums(const Json::Value& list);
     void parseConfig(const Json::Value& list);
-    void refreshAlbum(AlbumData& album, const std::string& lang);
+    // Compares the fetchable albums of lang (a size and a checksum each) with what the device holds.
+    void reconcileWithDevice(const std::vector<AlbumData*>& albums, const std::string& lang);
     std::string text(const char* key) const;
     void showToast(const char* key);
     void showMessage(const char* key);

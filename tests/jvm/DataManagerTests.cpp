@@ -8,6 +8,7 @@
 
 #include "base/strutil.h"
 #include "bridge/KivGameContentProxy.h"
+#include "bridge/KivGameProperty.h"
 #include "data/DataManager.h"
 #include "framework/ZelkUtil.h"
 #include "tests/ReadableParamName.h"
@@ -198,6 +199,139 @@ TEST_F(DataManagerTest, ProgressIsTheShareOfThePackOnTheDevice) {
     EXPECT_FLOAT_EQ(data()->getAlbumData(1)->getProgress(), 0.25f);
     EXPECT_TRUE(data()->isAvailableAlbumItem(0));
     EXPECT_FALSE(data()->isAvailableAlbumItem(1));
+}
+
+// ---- Reconciling a whole catalogue ----
+
+// Eight albums, each in another state on the device. The host keeps the properties set through it, as a
+// device does; the local paths and downloaded sizes are answered in the albums' order.
+class WholeCatalogueTest : public DataManagerTest {
+protected:
+    void SetUp() override {
+        DataManagerTest::SetUp();
+        storeProperties(true);
+        storePack(4, 100, "aa", "u4.npk", "aa");
+        storePack(5, 100, "aa", "u5.npk", "aa");
+        storePack(6, 100, "cc", "u6.npk", "");
+        storePack(7, 100, "dd", "old7.npk", "dd");
+        // The stored URL's path and the catalogue URL's path of the albums whose URL or pack changed (5, 7,
+        // 8).
+        answer("KivGameContentProxy", "getFilePathFromUrl",
+               {"/d/u5.npk", "/d/u5.npk", "/d/PACK7.npk", "/d/pack7.npk", "", "/d/u8.npk"});
+        answer("KivGameContentProxy", "getDonwloadedSize", {"100", "0", "40", "100", "0"});
+        _callsBefore = hostCalls().size();
+    }
+
+    void TearDown() override {
+        storeProperties(false);
+        DataManagerTest::TearDown();
+    }
+
+    static void storeProperties(bool on) {
+        jvalue flag;
+        flag.z = on ? JNI_TRUE : JNI_FALSE;
+        jvmtest::host::callStaticVoid("wimblet/recording/Recorder", "storeProperties", "(Z)V", {flag});
+    }
+
+    static std::string key(const char* name, int id) { return strutil::format(name, id); }
+
+    static void storePack(int id, int size, const char* checksum, const char* url, const char* verified) {
+        KivGameProperty* store = KivGameProperty::sharedInstance();
+        store->setInt(key("original_npk_content_size_%d_en", id).c_str(), size);
+        store->setString(key("original_npk_checksum_%d_en", id).c_str(), checksum);
+        store->setString(key("original_npk_url_%d_en", id).c_str(), url);
+        store->setString(key("calced_npk_checksum_%d_en", id).c_str(), verified);
+    }
+
+    static std::string wholeCatalogue() {
+        return catalogue({"{\"album_item_id\":1,\"lang\":\"en\"}", album(2, "intro.mp4", 0, ""),
+                          album(3, "p3.npk", 0, ""), album(4, "u4.npk", 100, "AA"),
+                          album(5, "u5.npk", 100, "bb"), album(6, "u6.npk", 100, "cc"),
+                          album(7, "new7.npk", 100, "dd"), album(8, "u8.npk", 100, "ee")});
+    }
+
+    // The calls of the parse, without those of the set-up.
+    std::vector<std::string> callsOfTheParse(const std::string& prefix) const {
+        std::vector<std::string> found;
+        const std::vector<std::string> calls = hostCalls();
+        for (size_t i = _callsBefore; i < calls.size(); ++i) {
+            if (calls[i].rfind(prefix, 0) == 0) {
+                found.push_back(calls[i]);
+            }
+        }
+        return found;
+    }
+
+    size_t _callsBefore = 0;
+};
+
+TEST_F(WholeCatalogueTest, EveryAlbumGetsTheStateItsFilesOnTheDeviceGiveIt) {
+    data()->parseData(wholeCatalogue());
+    struct Expected {
+        int id;
+        bool downloaded;
+        float progress;
+    };
+    const Expected expected[] = {{1, false, 1.0f}, {2, true, 1.0f},  {3, false, 1.0f}, {4, true, 1.0f},
+                                 {5, false, 0.0f}, {6, false, 0.4f}, {7, true, 1.0f},  {8, false, 0.0f}};
+    for (const Expected& album : expected) {
+        SCOPED_TRACE("album " + std::to_string(album.id));
+        const AlbumData* parsed = data()->getAlbumData(album.id);
+        ASSERT_NE(parsed, nullptr);
+        EXPECT_EQ(parsed->isDownloaded(), album.downloaded);
+        EXPECT_FLOAT_EQ(parsed->getProgress(), album.progress);
+    }
+    // Only the pack whose checksum changed loses its file; it and the new album are stored afresh, and the
+    // URL that moved to the same path keeps what was stored.
+    EXPECT_EQ(callsOfTheParse("KivGameContentProxy.deleteFile"),
+              std::vector<std::string>{"KivGameContentProxy.deleteFile(\"u5.npk\")"});
+    KivGameProperty* store = KivGameProperty::sharedInstance();
+    EXPECT_EQ(store->getString("original_npk_checksum_5_en", "?"), "bb");
+    EXPECT_EQ(store->getString("calced_npk_checksum_5_en", "?"), "");
+    EXPECT_EQ(store->getInt("original_npk_content_size_8_en", 0), 100);
+    EXPECT_EQ(store->getString("original_npk_url_8_en", "?"), "u8.npk");
+    EXPECT_EQ(store->getString("calced_npk_checksum_8_en", "?"), "");
+    EXPECT_EQ(store->getString("original_npk_url_7_en", "?"), "old7.npk");
+    EXPECT_EQ(store->getString("calced_npk_checksum_4_en", "?"), "aa");
+    EXPECT_EQ(callsOfTheParse("KivGameProperty.set").size(), 8u);
+}
+
+// The host is asked once per kind of value whatever the number of albums: stored sizes, stored texts and
+// downloaded sizes, each for all albums at once, and the local paths of the albums whose URL or pack changed,
+// when there are any.
+TEST_F(WholeCatalogueTest, ParseAsksTheHostOncePerKindOfValueNotPerAlbum) {
+    data()->parseData(catalogue({album(4, "u4.npk", 100, "aa")}));
+    data()->parseData(wholeCatalogue());
+    data()->refreshDatas();
+    const std::pair<const char*, size_t> expected[] = {
+        {"KivGameProperty.getInts(", 3u},
+        {"KivGameProperty.getStrings(", 3u},
+        {"KivGameContentProxy.getDownloadedSizes(", 3u},
+        // Album 4 alone is as stored; then 5 and 8 are new packs and 7 has a new URL; then only 7's URL
+        // differs.
+        {"KivGameContentProxy.getFilePathsFromUrls(", 2u},
+        {"KivGameProperty.getInt(", 0u},
+        {"KivGameProperty.getString(", 0u},
+        {"KivGameContentProxy.getFilePathFromUrl(", 0u},
+        {"KivGameContentProxy.getDonwloadedSize(", 0u}};
+    for (const auto& [call, count] : expected) {
+        EXPECT_EQ(callsOfTheParse(call).size(), count) << call;
+    }
+    const std::vector<std::string> paths = callsOfTheParse("KivGameContentProxy.getFilePathsFromUrls(");
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(),
+              "KivGameContentProxy.getFilePathsFromUrls([\"u5.npk\", \"u5.npk\", \"old7.npk\", \"new7.npk\", "
+              "\"\", \"u8.npk\"])");
+    const std::vector<std::string> sizes = callsOfTheParse("KivGameContentProxy.getDownloadedSizes(");
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(),
+              "KivGameContentProxy.getDownloadedSizes([\"u4.npk\", \"u5.npk\", \"u6.npk\", \"new7.npk\", "
+              "\"u8.npk\"])");
+}
+
+TEST_F(WholeCatalogueTest, CatalogueWithNothingToFetchAsksTheHostNothing) {
+    data()->parseData(catalogue({album(2, "intro.mp4", 0, ""), album(3, "p3.npk", 0, "")}));
+    EXPECT_TRUE(callsOfTheParse("").empty()) << ::testing::PrintToString(callsOfTheParse(""));
 }
 
 // ---- Configuration ----

@@ -20,6 +20,24 @@ public final class KivGameContentProxy {
         long getFreeSpace();
 
         boolean checkFreeSpace(long bytes);
+
+        /** The local paths of many URLs in one call, in their order. */
+        default String[] getFilePathsFromUrls(String[] urls) {
+            String[] paths = new String[urls == null ? 0 : urls.length];
+            for (int i = 0; i < paths.length; i++) {
+                paths[i] = getFilePathFromUrl(urls[i]);
+            }
+            return paths;
+        }
+
+        /** The downloaded sizes of many URLs in one call, in their order. */
+        default int[] getDownloadedSizes(String[] urls) {
+            int[] sizes = new int[urls == null ? 0 : urls.length];
+            for (int i = 0; i < sizes.length; i++) {
+                sizes[i] = getDonwloadedSize(urls[i]);
+            }
+            return sizes;
+        }
     }
 
     private KivGameContentProxy() {}
@@ -47,6 +65,14 @@ public final class KivGameContentProxy {
     /** The spelling is the one the library calls. */
     public static int getDonwloadedSize(String url) {
         return service().getDonwloadedSize(url);
+    }
+
+    public static String[] getFilePathsFromUrls(String[] urls) {
+        return service().getFilePathsFromUrls(urls);
+    }
+
+    public static int[] getDownloadedSizes(String[] urls) {
+        return service().getDownloadedSizes(urls);
     }
 
     public static boolean deleteFile(String url) {

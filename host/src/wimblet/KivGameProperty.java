@@ -18,6 +18,23 @@ public final class KivGameProperty {
         int getInt(String key, int defaultValue);
 
         double getDouble(String key, double defaultValue);
+
+        /** The values of many keys in one call, in their order. */
+        default String[] getStrings(String[] keys, String defaultValue) {
+            String[] values = new String[keys == null ? 0 : keys.length];
+            for (int i = 0; i < values.length; i++) {
+                values[i] = getString(keys[i], defaultValue);
+            }
+            return values;
+        }
+
+        default int[] getInts(String[] keys, int defaultValue) {
+            int[] values = new int[keys == null ? 0 : keys.length];
+            for (int i = 0; i < values.length; i++) {
+                values[i] = getInt(keys[i], defaultValue);
+            }
+            return values;
+        }
     }
 
     private KivGameProperty() {}
@@ -56,5 +73,13 @@ public final class KivGameProperty {
 
     public static double getDouble(String key, double defaultValue) {
         return service().getDouble(key, defaultValue);
+    }
+
+    public static String[] getStrings(String[] keys, String defaultValue) {
+        return service().getStrings(keys, defaultValue);
+    }
+
+    public static int[] getInts(String[] keys, int defaultValue) {
+        return service().getInts(keys, defaultValue);
     }
 }

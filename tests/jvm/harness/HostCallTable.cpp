@@ -35,6 +35,13 @@ std::string resultText(const std::vector<std::string>& values) {
     }
     return text;
 }
+std::string resultText(const std::vector<int>& values) {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        text += (i == 0 ? "" : "|") + std::to_string(values[i]);
+    }
+    return text;
+}
 
 namespace {
 
@@ -125,6 +132,33 @@ std::vector<HostCallCase> coreHostCallCases() {
          "4096",
          "0",
          "0"},
+        // Batches: one call for many URLs, one answer per URL in their order.
+        {"Content_getFilePathsFromUrls",
+         "KivGameContentProxy",
+         kContent,
+         "getFilePathsFromUrls",
+         "([Ljava/lang/String;)[Ljava/lang/String;",
+         returning([] {
+             return content()->getFilePathsFromUrls({"http://cdn/a01.npk", "http://cdn/a02.npk"});
+         }),
+         "KivGameContentProxy.getFilePathsFromUrls([\"http://cdn/a01.npk\", \"http://cdn/a02.npk\"])",
+         {"/data/a01.npk,/data/a02.npk"},
+         "/data/a01.npk|/data/a02.npk",
+         "",
+         ""},
+        {"Content_getDownloadedSizes",
+         "KivGameContentProxy",
+         kContent,
+         "getDownloadedSizes",
+         "([Ljava/lang/String;)[I",
+         returning([] {
+             return content()->getDownloadedSizes({"http://cdn/a01.npk", "http://cdn/a02.npk"});
+         }),
+         "KivGameContentProxy.getDownloadedSizes([\"http://cdn/a01.npk\", \"http://cdn/a02.npk\"])",
+         {"4096,17"},
+         "4096|17",
+         "0|0",
+         "0|0"},
         {"Content_deleteFile",
          "KivGameContentProxy",
          kContent,
@@ -247,6 +281,32 @@ std::vector<HostCallCase> coreHostCallCases() {
          "7",
          "0",
          "-1"},
+        {"Property_getStrings",
+         "KivGameProperty",
+         kProperty,
+         "getStrings",
+         "([Ljava/lang/String;Ljava/lang/String;)[Ljava/lang/String;",
+         returning([] {
+             return property()->getStrings({"calced_npk_checksum_1_en", "original_npk_url_1_en"}, "none");
+         }),
+         "KivGameProperty.getStrings([\"calced_npk_checksum_1_en\", \"original_npk_url_1_en\"], \"none\")",
+         {"abc,http://cdn/a01.npk"},
+         "abc|http://cdn/a01.npk",
+         "",
+         ""},
+        {"Property_getInts",
+         "KivGameProperty",
+         kProperty,
+         "getInts",
+         "([Ljava/lang/String;I)[I",
+         returning([] {
+             return property()->getInts({"GAME_LAST_INDEX", "photointrocnt"}, 7);
+         }),
+         "KivGameProperty.getInts([\"GAME_LAST_INDEX\", \"photointrocnt\"], 7)",
+         {"7,3"},
+         "7|3",
+         "0|0",
+         "-1|-1"},
         {"Property_getDouble",
          "KivGameProperty",
          kProperty,

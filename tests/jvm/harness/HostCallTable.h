@@ -39,6 +39,7 @@ std::string resultText(unsigned long long value);
 std::string resultText(double value);
 std::string resultText(const std::string& value);
 std::string resultText(const std::vector<std::string>& values);
+std::string resultText(const std::vector<int>& values);
 
 // Row calls: one whose result the row compares as text, and one without result.
 template <typename Call>

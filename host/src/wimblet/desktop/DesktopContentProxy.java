@@ -4,6 +4,7 @@ import java.io.IOException;
 import java.net.URI;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
 import java.time.Duration;
 import java.util.Locale;
 import java.util.Map;
@@ -146,8 +147,8 @@ public final class DesktopContentProxy implements KivGameContentProxy.Service, A
         if (url == null || url.isEmpty()) {
             return 0;
         }
-        Path complete = files.complete(url);
-        long size = Files.isRegularFile(complete) ? DownloadFiles.sizeOrZero(complete)
+        BasicFileAttributes complete = DownloadFiles.attributesOrNull(files.complete(url));
+        long size = complete != null && complete.isRegularFile() ? complete.size()
                 : DownloadFiles.sizeOrZero(files.partial(url));
         return clampToInt(size);
     }

@@ -9,7 +9,11 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
+import java.nio.file.attribute.BasicFileAttributes;
 import java.util.Locale;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
+import java.util.regex.Pattern;
 
 /**
  * Where the download of a URL lives. A URL's text never becomes a path: the file is named by the URL's SHA-256, so
@@ -19,8 +23,18 @@ import java.util.Locale;
 public final class DownloadFiles {
     private static final String PARTIAL_SUFFIX = ".part";
     private static final int MAX_EXTENSION = 10;
+    /** Compiled once: the library asks for the paths of all its albums on every catalogue parse. */
+    private static final Pattern EXTENSION = Pattern.compile("[a-z0-9]{1," + MAX_EXTENSION + "}");
+
+    /** More names than any catalogue has files; past it the names are made afresh. */
+    private static final int MAX_KNOWN_NAMES = 4096;
 
     private final Path directory;
+    /**
+     * Each URL's file name, made once: the library asks for the files of all its albums on every catalogue parse,
+     * and a name costs a hash, a URI parse and a pattern match.
+     */
+    private final Map<String, String> knownNames = new ConcurrentHashMap<>();
 
     public DownloadFiles(Path directory) {
         this.directory = directory;
@@ -31,12 +45,19 @@ public final class DownloadFiles {
     }
 
     public Path complete(String url) {
-        return directory.resolve(nameOf(url));
+        return directory.resolve(knownNameOf(url));
     }
 
     /** The bytes of an unfinished download, kept so a later download of the URL resumes after them. */
     public Path partial(String url) {
-        return directory.resolve(nameOf(url) + PARTIAL_SUFFIX);
+        return directory.resolve(knownNameOf(url) + PARTIAL_SUFFIX);
+    }
+
+    private String knownNameOf(String url) {
+        if (knownNames.size() > MAX_KNOWN_NAMES) {
+            knownNames.clear();
+        }
+        return knownNames.computeIfAbsent(url, DownloadFiles::nameOf);
     }
 
     static String nameOf(String url) {
@@ -60,7 +81,7 @@ public final class DownloadFiles {
             return "";
         }
         String extension = last.substring(dot + 1).toLowerCase(Locale.ROOT);
-        return extension.matches("[a-z0-9]{1," + MAX_EXTENSION + "}") ? extension : "";
+        return EXTENSION.matcher(extension).matches() ? extension : "";
     }
 
     private static String sha256(String text) {
@@ -91,10 +112,16 @@ public final class DownloadFiles {
     }
 
     public static long sizeOrZero(Path file) {
+        BasicFileAttributes attributes = attributesOrNull(file);
+        return attributes != null && attributes.isRegularFile() ? attributes.size() : 0;
+    }
+
+    /** What one look at the file tells (null when it is missing or unreadable), so a size costs one system call. */
+    public static BasicFileAttributes attributesOrNull(Path file) {
         try {
-            return Files.isRegularFile(file) ? Files.size(file) : 0;
-        } catch (IOException failure) {
-            return 0;
+            return Files.readAttributes(file, BasicFileAttributes.class);
+        } catch (IOException missingOrUnreadable) {
+            return null;
         }
     }
 }

@@ -14,13 +14,17 @@ import wimblet.Host;
  * as "HostClass.method(arg, ...)" and answers from a script set per host class and method: one value, a sequence of
  * values (the last one repeats), or a failure (the call throws). Without a script a call answers the Java zero value,
  * except that the property store can be asked to keep what is set ({@link #storeProperties}): a scene that writes a
- * key and reads it back then sees its own value, as on a device.
+ * key and reads it back then sees its own value, as on a device. A call of a method the service kind implements by
+ * default (a batch of single calls) is recorded as made; without a script of its own it answers what its single calls
+ * answer, which are not recorded, since the library made only the one call.
  */
 public final class Recorder {
     private static final List<String> calls = new ArrayList<>();
     private static final Map<String, Script> scripts = new ConcurrentHashMap<>();
     private static final Map<String, String> storedProperties = new ConcurrentHashMap<>();
     private static volatile boolean storingProperties;
+    /** Inside a default method's own calls, which the library did not make. */
+    private static final ThreadLocal<Boolean> insideDefault = ThreadLocal.withInitial(() -> false);
 
     private static final class Script {
         final String[] values;
@@ -103,8 +107,13 @@ public final class Recorder {
             }
         }
         String name = hostClass + "." + method.getName();
-        record(name, args);
+        if (!insideDefault.get()) {
+            record(name, args);
+        }
         Script script = scripts.get(name);
+        if (script == null && method.isDefault()) {
+            return answerByDefault(proxy, method, args);
+        }
         if (script == null && storingProperties && hostClass.equals("KivGameProperty") && args != null
                 && args.length == 2 && args[0] instanceof String) {
             return storedProperty(method, (String) args[0], args[1]);
@@ -117,6 +126,22 @@ public final class Recorder {
         }
         Object value = TextCodec.parse(script.take(), method.getReturnType());
         return value == null ? TextCodec.zeroOf(method.getReturnType()) : value;
+    }
+
+    private static Object answerByDefault(Object proxy, Method method, Object[] args) {
+        boolean outermost = !insideDefault.get();
+        insideDefault.set(true);
+        try {
+            return InvocationHandler.invokeDefault(proxy, method, args);
+        } catch (RuntimeException | Error failure) {
+            throw failure;
+        } catch (Throwable checked) {
+            throw new IllegalStateException(checked);
+        } finally {
+            if (outermost) {
+                insideDefault.set(false);
+            }
+        }
     }
 
     private static Object storedProperty(Method method, String key, Object value) {

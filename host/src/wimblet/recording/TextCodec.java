@@ -55,6 +55,9 @@ public final class TextCodec {
             }
             return out.append("]").toString();
         }
+        if (value instanceof int[]) {
+            return java.util.Arrays.toString((int[]) value);
+        }
         return String.valueOf(value);
     }
 
@@ -80,6 +83,10 @@ public final class TextCodec {
         }
         if (type == String[].class) {
             return text.isEmpty() ? new String[0] : unescape(text).split(",", -1);
+        }
+        if (type == int[].class) {
+            return text.isEmpty() ? new int[0]
+                    : java.util.Arrays.stream(text.split(",", -1)).mapToInt(Integer::parseInt).toArray();
         }
         return unescape(text);
     }
