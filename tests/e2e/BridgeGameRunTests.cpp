@@ -7,21 +7,13 @@
 #include "tests/e2e/LauncherRun.h"
 #include "tests/e2e/PlayRun.h"
 
-// A child plays the bridge game of lesson 2 on the desktop, from the home screen to the stars, by touches.
+// A child plays the bridge game of lesson 2 on the desktop, from the home screen to the stars, by touches
+// (the play-throughs' piece for every bridge lesson).
 
 namespace {
 
 // No intro video (the player finds none), so the intro hands over to the home screen after its cover.
 constexpr const char* kNoIntroVideo = "JAVA_TOOL_OPTIONS=-Dphonics.player.resources=/nonexistent";
-
-// One question: the child tries the boxes from left to right. A box that does not belong shakes and the
-// next one is tried; once the right one is taken, the others only show the touch effect. The next question
-// is ready 3.8 s after the right box, before this round's 5.2 s are over.
-std::string tryEveryBox() {
-    return "tap-node ccbBox0\nwait 0.5s\n"
-           "tap-node ccbBox1\nwait 0.5s\n"
-           "tap-node ccbBox2\n";
-}
 
 TEST(BridgeGameRun, LessonTwosGameIsPlayedFromTheHomeScreenToItsStarsByTouches) {
     const std::string data = LauncherRun::makeTempDir();
@@ -34,32 +26,20 @@ TEST(BridgeGameRun, LessonTwosGameIsPlayedFromTheHomeScreenToItsStarsByTouches) 
     const std::string script =
         "wait-scene MainMenuScene 30s\n"
         "wait 1s\n"
-        "tap-node spGame[2]\n"
-        "wait-scene GameBridge 10s\n"
-        "wait-node ccbBox2 10s\n"
-        "expect-sound sound/bridge/whistle.mp3\n"
-        "expect-sound sound/bridge/word/02_ap/ap.mp3\n"
-        "wait 0.8s\n"
-        "screenshot question\n" +
-        tryEveryBox() + "wait 4.2s\n" + tryEveryBox() + "wait 4.2s\n" + tryEveryBox() + "wait 4.2s\n" +
-        tryEveryBox() +
-        "expect-sound sound/bridge/box.mp3\n"
-        "wait-node on_complete 10s\n"
-        "expect-sound sound/bridge/pop1.mp3\n"
-        "wait 1.5s\n"
+        "tap-node spGame[2]\n" +
+        PlayRun::playBridgeGame("bridge", "expect-sound sound/bridge/word/02_ap/ap.mp3\n") +
         "expect-sound sound/ending/target8.mp3\n"
-        "screenshot completion\n"
         "expect-no-missing-files\n";
     const LauncherResult result = LauncherRun::run(
         {"--headless", "--services", "desktop", "--data-dir", data, "--size", PlayRun::kSmallFrame}, script,
         {"env", kNoIntroVideo});
     ASSERT_EQ(result.exitCode, 0) << result.log;
-    PlayRun::keepScreenshots(result, "bridge", {"question", "completion"});
+    PlayRun::keepScreenshots(result, "run", {"bridge-question", "bridge-complete"});
     EXPECT_NE(readFile(data + "/properties.txt").find("i\tGAME_LAST_INDEX\t1\n"), std::string::npos)
         << "the completed game is counted";
 
     glanport::Image completion;
-    ASSERT_TRUE(completion.initWithImageFile(result.outDir + "/completion.png"));
+    ASSERT_TRUE(completion.initWithImageFile(result.outDir + "/bridge-complete.png"));
     ASSERT_EQ(completion.getWidth(), 640);
     // The first star, earned now, shines gold at the top left of the completion panel.
     const size_t star = (static_cast<size_t>(85) * completion.getWidth() + 196) * 4;

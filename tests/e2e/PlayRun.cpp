@@ -153,6 +153,69 @@ std::string PlayRun::playBalloonGame(const std::string& prefix) {
     return script + "wait-node on_complete 15s\nwait 1.5s\nscreenshot " + prefix + "-complete\n";
 }
 
+std::string PlayRun::playArcadeGame(const std::string& prefix) {
+    std::string script =
+        "wait-scene GameArcade 10s\n"
+        "expect-sound sound/arcade/robot.mp3\n";
+    constexpr int kPictures = 4;
+    for (int picture = 1; picture <= kPictures; ++picture) {
+        // The buttons take a press once they have slid up.
+        script += "wait-node ccbBtn0 10s\nwait 30\n";
+        if (picture == 1) {
+            script += "screenshot " + prefix + "-question\n";
+        }
+        // Whichever button is right takes its star and puts the buttons away; a wrong one says its word.
+        script +=
+            "tap-node ccbBtn0\nwait 6\n"
+            "tap-node ccbBtn1\nwait 6\n"
+            "tap-node ccbBtn2\nwait 2\n"
+            "expect-sound sound/arcade/right.mp3\n";
+        // The star spins in and the buttons go away before the next picture's come up; after the last they
+        // stay under the completion screen.
+        if (picture < kPictures) {
+            script += "wait-gone ccbBtn0 5s\n";
+        }
+    }
+    return script +
+           "wait-node on_complete 10s\n"
+           "expect-sound sound/arcade/dingx4.mp3\n"
+           "wait 1.5s\nscreenshot " +
+           prefix + "-complete\n";
+}
+
+std::string PlayRun::playBridgeGame(const std::string& prefix, const std::string& atFirstQuestion) {
+    std::string script = "wait-scene GameBridge 10s\n";
+    constexpr int kQuestions = 4;
+    for (int question = 1; question <= kQuestions; ++question) {
+        // The boxes of a question come up a second after its whistle, and take a finger at once; the
+        // ones still afloat carry "box" (the right one, landed in the bridge, keeps only its slot's name).
+        script +=
+            "wait-node ccbBox2&box 15s\n"
+            "expect-sound sound/bridge/whistle.mp3\n";
+        if (question == 1) {
+            script += atFirstQuestion + "wait 0.8s\nscreenshot " + prefix + "-question\n";
+        } else {
+            script += "wait 0.6s\n";
+        }
+        // A box that does not belong shakes and the next is tried; once the right one is taken the others
+        // only show the touch effect, until they sink a second later.
+        script +=
+            "tap-node ccbBox0&box\nwait 0.5s\n"
+            "tap-node ccbBox1&box\nwait 0.5s\n"
+            "tap-node ccbBox2&box\n";
+        if (question < kQuestions) {
+            // The right box lands, the others sink, the character jumps on: the next question begins.
+            script += "wait-gone box 10s\nexpect-sound sound/bridge/box.mp3\n";
+        }
+    }
+    return script +
+           "wait-node on_complete 15s\n"
+           "expect-sound sound/bridge/box.mp3\n"
+           "expect-sound sound/bridge/pop1.mp3\n"
+           "wait 1.5s\nscreenshot " +
+           prefix + "-complete\n";
+}
+
 int PlayRun::ownGameKind(int lesson) {
     for (const KindLessons& entry : kOwnGames) {
         for (int each : entry.lessons) {
@@ -166,6 +229,10 @@ int PlayRun::ownGameKind(int lesson) {
 
 std::string PlayRun::gameClassOfKind(int kind) {
     switch (kind) {
+        case 3:
+            return "GameArcade";
+        case 4:
+            return "GameBridge";
         case 5:
             return "GameMole";
         default:
@@ -175,6 +242,10 @@ std::string PlayRun::gameClassOfKind(int kind) {
 
 std::string PlayRun::playGameOfKind(int kind, const std::string& prefix) {
     switch (kind) {
+        case 3:
+            return playArcadeGame(prefix);
+        case 4:
+            return playBridgeGame(prefix);
         case 5:
             return playBalloonGame(prefix);
         default:

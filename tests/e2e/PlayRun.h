@@ -52,6 +52,14 @@ public:
     // In the balloon game: its four turns, each popping the right balloon once it has risen, up to the
     // completion screen; screenshots PREFIX-question and PREFIX-complete.
     static std::string playBalloonGame(const std::string& prefix);
+    // In the arcade game: its four pictures, each answered by pressing the three word buttons left to right
+    // once they have come up (the presses before the right one are wrong answers, the ones after it only
+    // sparkle), up to the completion screen; screenshots PREFIX-question and PREFIX-complete.
+    static std::string playArcadeGame(const std::string& prefix);
+    // In the bridge game: its four questions, each answered by trying the floating boxes left to right, up to
+    // the completion screen; screenshots PREFIX-question and PREFIX-complete. `atFirstQuestion` (script
+    // lines, checks of the lesson's own sounds) runs once the first question's boxes are up.
+    static std::string playBridgeGame(const std::string& prefix, const std::string& atFirstQuestion = "");
     // The kind of lesson `lesson`'s own game (GameBaseScene's kinds: 3 arcade, 4 bridge, 5 balloon, 6
     // roller).
     static int ownGameKind(int lesson);

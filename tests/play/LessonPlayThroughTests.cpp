@@ -88,10 +88,20 @@ TEST_P(LessonPlayThrough, EachLessonsVideoWordGameAndOwnGameArePlayedToTheEnd) {
 }
 
 // The lessons whose own game is part of the app so far, three to a run so that each run reaches a fifth
-// completion.
+// completion, one list for each game kind; first the balloon game's.
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonPlayThrough,
                          ::testing::Values(LessonRun{"lessons_3_5_10", {3, 5, 10}},
                                            LessonRun{"lessons_13_18_22", {13, 18, 22}}),
+                         testsupport::ReadableParamName());
+// The arcade game's lessons.
+INSTANTIATE_TEST_SUITE_P(ArcadeLessons, LessonPlayThrough,
+                         ::testing::Values(LessonRun{"lessons_1_6_9", {1, 6, 9}},
+                                           LessonRun{"lessons_15_21_24", {15, 21, 24}}),
+                         testsupport::ReadableParamName());
+// The bridge game's lessons.
+INSTANTIATE_TEST_SUITE_P(BridgeLessons, LessonPlayThrough,
+                         ::testing::Values(LessonRun{"lessons_2_7_12", {2, 7, 12}},
+                                           LessonRun{"lessons_17_19_23", {17, 19, 23}}),
                          testsupport::ReadableParamName());
 
 }  // namespace
