@@ -58,24 +58,7 @@ TEST(GameRings, RoutesAndLessonNumbersFollowTheLessonTable) {
 class GameBaseSceneTest : public GameSceneTest {
 protected:
     GameWord* start(int index, const char* origin = "main") {
-        auto* game = dynamic_cast<GameWord*>(GameBaseScene::create(GameBaseScene::kKindWord, index, origin));
-        EXPECT_NE(game, nullptr);
-        if (game != nullptr) {
-            run(game);
-        }
-        return game;
-    }
-
-    // The scene the director shows once the change away from `from` has finished (null when none came).
-    template <class S>
-    S* afterSceneChange(glanport::Scene* from) {
-        for (int i = 0; i < 120 && (runningScene() == from ||
-                                    dynamic_cast<glanport::TransitionScene*>(runningScene()) != nullptr);
-             ++i) {
-            step();
-        }
-        step();
-        return runningScene() == from ? nullptr : dynamic_cast<S*>(runningScene());
+        return startGame<GameWord>(GameBaseScene::kKindWord, index, origin);
     }
 
     static Node* star(GameBaseScene* game, int i) {
