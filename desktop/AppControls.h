@@ -18,6 +18,8 @@ public:
     virtual void touchEnded(int id, float x, float y) = 0;
     // The host leaves the app when the library does not use the key.
     virtual void back() = 0;
+    // Back, without leaving the app when the library does not use it; false then.
+    virtual bool backIfUsed() = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
     // The window was closed.
@@ -45,6 +47,10 @@ public:
     virtual std::vector<std::string> takeStartedSounds() = 0;
     // The files the library could not find since the run started, each once, in the order it asked.
     virtual std::vector<std::string> missingFiles() = 0;
+    // Where the named nodes a person would most likely touch are (EngineInspector::shownNamedNodes).
+    virtual std::vector<glanport::FrameRect> namedNodeRects() = 0;
+    // Engine objects alive now, after the caches dropped what nothing else uses.
+    virtual long liveObjectsWithoutCaches() = 0;
     // Saves the running scene's tree as `name`.txt beside the screenshots.
     virtual bool saveSceneDescription(const std::string& name, std::string& error) = 0;
 };

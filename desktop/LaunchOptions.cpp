@@ -78,6 +78,9 @@ LaunchOptions::Outcome LaunchOptions::parse(const std::vector<std::string>& args
         {"--host-jar", [&](const std::string& v) { return !(options.hostJar = v).empty(); }},
         {"--library", [&](const std::string& v) { return !(options.library = v).empty(); }},
         {"--data-dir", [&](const std::string& v) { return !(options.dataDir = v).empty(); }},
+        {"--monkey", [&](const std::string& v) { return parseInt(v, 1, INT_MAX, options.monkeyEvents); }},
+        {"--seed", [&](const std::string& v) { return parseInt(v, 0, INT_MAX, options.monkeySeed); }},
+        {"--home", [&](const std::string& v) { return !(options.homeClass = v).empty(); }},
         {"--services",
          [&](const std::string& v) {
              options.services = v;
@@ -114,6 +117,14 @@ LaunchOptions::Outcome LaunchOptions::parse(const std::vector<std::string>& args
         error = "--env and --edition both set the environment; give one";
         return Outcome::Invalid;
     }
+    if (options.monkeyEvents > 0 && !options.scriptPath.empty()) {
+        error = "--monkey and --script both say what to play; give one";
+        return Outcome::Invalid;
+    }
+    if (options.monkeyEvents > 0 && options.homeClass.empty()) {
+        error = "--monkey needs --home CLASS, the screen whose live objects it compares";
+        return Outcome::Invalid;
+    }
     if (dpi > 0) {
         options.device.dpi = dpi;
     }
@@ -141,6 +152,11 @@ Runs the phonics app: a window with the frame loop, or --headless on an off-scre
                               host services: desktop, or recording for a script with host-call
                               checks (auto); desktop services download from a bundled local
                               content service on 127.0.0.1 (docs/host.md)
+  --monkey N                  play N random taps, drags, Backs and trips to the background instead of a
+                              script; fails on a hang (no frame for 10 s) or a leak (see --home)
+  --seed S                    the monkey's random sequence (default 1)
+  --home CLASS                the monkey counts live engine objects each time a scene of CLASS comes back
+                              and fails when they grow
   --data-dir DIR              where the desktop services keep their files (default
                               $XDG_DATA_HOME/phonics, else ~/.local/share/phonics)
   --host-jar FILE             the host classes (default: found next to this program)

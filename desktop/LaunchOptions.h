@@ -41,4 +41,9 @@ public:
     std::string services = "auto";
     // Where the desktop services keep their files; empty: their default place.
     std::string dataDir;
+    // A monkey run (desktop/Monkey.h) instead of a script: this many random events, 0 for none.
+    int monkeyEvents = 0;
+    int monkeySeed = 1;
+    // The class of the screen whose live objects the monkey compares.
+    std::string homeClass;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -17,8 +18,10 @@
 #include "base/Log.h"
 #include "desktop/EditionEnvironment.h"
 #include "desktop/FrameClock.h"
+#include "desktop/FrameWatchdog.h"
 #include "desktop/JavaHost.h"
 #include "desktop/JvmHost.h"
+#include "desktop/Monkey.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ScriptParser.h"
 #include "desktop/ScriptRunner.h"
@@ -48,6 +51,7 @@ constexpr const char* kContentCatalogue = "list_config.json";
 // What the library's file lookup logs for a file that is in none of its places.
 constexpr const char* kMissingFileLine = "cannot find file '";
 constexpr size_t kMissingFilesKept = 1000;
+constexpr std::chrono::seconds kHangLimit{10};
 
 volatile sig_atomic_t g_interrupted = 0;
 
@@ -192,7 +196,8 @@ int Launcher::run() {
 
 // Only a headless run with neither --frames nor a script goes on until it is stopped.
 bool Launcher::runsUntilStopped() const {
-    return _options.headless && _options.frames == 0 && _options.scriptPath.empty();
+    return _options.headless && _options.frames == 0 && _options.scriptPath.empty() &&
+           _options.monkeyEvents == 0;
 }
 
 void Launcher::sayHowTheRunEnds() const {
@@ -380,6 +385,12 @@ int Launcher::startHost() {
     if (!_steps.empty()) {
         _script = std::make_unique<ScriptRunner>(std::move(_steps), *this);
     }
+    if (_options.monkeyEvents > 0) {
+        _monkey = std::make_unique<Monkey>(
+            Monkey::Options{_options.monkeyEvents, static_cast<unsigned>(_options.monkeySeed),
+                            _options.homeClass},
+            *this);
+    }
     if (!_host->onSurfaceCreated(surface().getWidthInPixels(), surface().getHeightInPixels(),
                                  _environmentJson)) {
         return kRunFailed;
@@ -413,6 +424,9 @@ bool Launcher::engineDrawsTheFrame() const {
 
 int Launcher::runFrames() {
     int frame = 0;
+    if (_monkey) {
+        _watchdog = std::make_unique<FrameWatchdog>(kHangLimit);
+    }
     while (!_appEnded && !_quitRequested && !_failed) {
         if (g_interrupted) {
             quit();
@@ -422,6 +436,9 @@ int Launcher::runFrames() {
             break;
         }
         if (_options.frames == 0 && _script && _script->finished()) {
+            break;
+        }
+        if (_options.frames == 0 && _monkey && _monkey->finished()) {
             break;
         }
         // A script of comments only has nothing to wait for: it ends the run as a finished script would.
@@ -435,6 +452,14 @@ int Launcher::runFrames() {
         if (!drawFrame(frame)) {
             _failed = true;
         }
+    }
+    _watchdog.reset();
+    if (_monkey) {
+        glanport::log(LogPriority::Info, kTag, "monkey: %s", _monkey->summary().c_str());
+    }
+    if (_monkey && _monkey->failed()) {
+        glanport::log(LogPriority::Error, kTag, "monkey: %s", _monkey->error().c_str());
+        return kRunFailed;
     }
     if (_script && _script->failed()) {
         glanport::log(LogPriority::Error, kTag, "%s", _script->error().c_str());
@@ -463,6 +488,9 @@ bool Launcher::drawFrame(int frame) {
         _input->pump(*_window, *this);
     }
     if (_script && !_script->beforeFrame(_clock->elapsedSeconds())) {
+        return false;
+    }
+    if (_monkey && !_monkey->beforeFrame()) {
         return false;
     }
     if (_appEnded || _quitRequested) {
@@ -496,6 +524,9 @@ bool Launcher::drawFrame(int frame) {
         return false;
     }
     surface().swapBuffers();
+    if (_watchdog) {
+        _watchdog->frameDrawn();
+    }
     _clock->pace();
     return true;
 }
@@ -582,8 +613,12 @@ void Launcher::touchEnded(int id, float x, float y) {
     }
 }
 
+bool Launcher::backIfUsed() {
+    return _host->onKeyDown(GlanportRenderer::kKeyCodeBack);
+}
+
 void Launcher::back() {
-    if (_host->onKeyDown(GlanportRenderer::kKeyCodeBack)) {
+    if (backIfUsed()) {
         return;
     }
     glanport::log(LogPriority::Info, kTag, "Back was not used by the app: the host leaves it");
@@ -665,6 +700,22 @@ std::vector<std::string> Launcher::takeStartedSounds() {
 std::vector<std::string> Launcher::missingFiles() {
     std::lock_guard<std::mutex> lock(_missingMutex);
     return _missingFiles;
+}
+
+std::vector<glanport::FrameRect> Launcher::namedNodeRects() {
+    std::vector<glanport::FrameRect> rects;
+    for (glanport::Node* node : glanport::EngineInspector::shownNamedNodes()) {
+        glanport::FrameRect rect;
+        if (glanport::EngineInspector::frameRectOf(node, rect)) {
+            rects.push_back(rect);
+        }
+    }
+    return rects;
+}
+
+long Launcher::liveObjectsWithoutCaches() {
+    glanport::Director::getInstance()->purgeCachedData();
+    return glanport::EngineInspector::liveObjectCount();
 }
 
 bool Launcher::saveSceneDescription(const std::string& name, std::string& error) {

@@ -13,6 +13,8 @@
 #include "desktop/ScriptStep.h"
 
 class FrameClock;
+class FrameWatchdog;
+class Monkey;
 class JavaHost;
 class JvmHost;
 class LauncherMedia;
@@ -40,6 +42,7 @@ public:
     void touchMoved(int id, float x, float y) override;
     void touchEnded(int id, float x, float y) override;
     void back() override;
+    bool backIfUsed() override;
     void background() override;
     void foreground() override;
     void quit() override;
@@ -54,6 +57,8 @@ public:
     std::vector<std::string> takeStartedSounds() override;
     std::vector<std::string> missingFiles() override;
     bool saveSceneDescription(const std::string& name, std::string& error) override;
+    std::vector<glanport::FrameRect> namedNodeRects() override;
+    long liveObjectsWithoutCaches() override;
 
 private:
     int prepareInputs();
@@ -98,6 +103,8 @@ private:
     std::unique_ptr<JvmHost> _jvm;
     std::unique_ptr<JavaHost> _host;
     std::unique_ptr<ScriptRunner> _script;
+    std::unique_ptr<Monkey> _monkey;
+    std::unique_ptr<FrameWatchdog> _watchdog;
     std::string _services;
 
     // Fingers down, with where they are, so a move reports every finger as a phone does.

@@ -234,6 +234,9 @@ bool ScriptParser::parseLine(const std::vector<std::string>& words, int line, st
     if (verb == "wait-gone") {
         return parseWaitFor(ScriptStep::Kind::WaitGone, words, line, why);
     }
+    if (verb == "scroll-to") {
+        return parseScrollTo(words, line, why);
+    }
     if (verb == "expect-sound") {
         return parseExpectSound(words, line, why);
     }
@@ -483,6 +486,29 @@ bool ScriptParser::parseWaitFor(ScriptStep::Kind kind, const std::vector<std::st
     }
     if (words.size() == 3) {
         step.seconds = seconds;
+    }
+    add(step);
+    return true;
+}
+
+bool ScriptParser::parseScrollTo(const std::vector<std::string>& words, int line, std::string& why) {
+    ScriptStep step{ScriptStep::Kind::ScrollTo,       line, kDefaultScrolls, 0, 0, 0, 0,
+                    words.size() > 1 ? words[1] : "", {}};
+    const bool triesGiven = words.size() == 6 && words[4] == "max";
+    if ((words.size() != 4 && !triesGiven) || !isNodeName(step.name)) {
+        why = "scroll-to takes a node name, the two points of one drag and an optional \"max N\"";
+        return false;
+    }
+    if (!parsePoint(words[2], step.x, step.y, why) || !parsePoint(words[3], step.toX, step.toY, why)) {
+        return false;
+    }
+    if (triesGiven && !parseCount(words[5], 1, step.count)) {
+        why = "scroll-to ends with an optional \"max N\" (N at least 1)";
+        return false;
+    }
+    if (std::find(_fingersDown.begin(), _fingersDown.end(), 0) != _fingersDown.end()) {
+        why = "scroll-to uses finger 0, which is already down";
+        return false;
     }
     add(step);
     return true;

@@ -28,6 +28,10 @@ public:
     static std::vector<ScriptStep> tapSteps(float x, float y, int touchId, int line);
 
     static constexpr double kDefaultWaitTimeout = 10.0;
+    static constexpr int kDefaultScrolls = 10;
+    // Frames each scroll's drag takes, and the frames after it for the view to come to rest.
+    static constexpr int kScrollDragFrames = 20;
+    static constexpr int kScrollRestFrames = 30;
 
 private:
     bool parseLine(const std::vector<std::string>& words, int line, std::string& why);
@@ -44,6 +48,7 @@ private:
     bool parseDragNode(const std::vector<std::string>& words, int line, std::string& why);
     bool parseWaitFor(ScriptStep::Kind kind, const std::vector<std::string>& words, int line,
                       std::string& why);
+    bool parseScrollTo(const std::vector<std::string>& words, int line, std::string& why);
     bool parseExpectSound(const std::vector<std::string>& words, int line, std::string& why);
 
     void add(ScriptStep step) { _steps->push_back(std::move(step)); }

@@ -150,6 +150,8 @@ bool ScriptRunner::deliver(const ScriptStep& step, double frameTime) {
         }
         case Kind::TapNode:
             return tapNode(step);
+        case Kind::ScrollTo:
+            return scrollTo(step);
         case Kind::DragNode:
             return dragNode(step);
         case Kind::WaitScene:
@@ -210,6 +212,36 @@ bool ScriptRunner::tapNode(const ScriptStep& step) {
         return false;
     }
     expandInto(ScriptParser::tapSteps(x, y, step.touchId, step.line));
+    return true;
+}
+
+// One drag at a time, each followed by a rest, and the step again after it with one try less, until the node
+// is wholly in the frame.
+bool ScriptRunner::scrollTo(const ScriptStep& step) {
+    glanport::FrameRect rect;
+    const bool found = _app.findNode(step.name, rect);
+    if (found && rect.left >= 0 && rect.top >= 0 && rect.left + rect.width <= _app.frameWidth() &&
+        rect.top + rect.height <= _app.frameHeight()) {
+        return true;
+    }
+    if (step.count <= 0) {
+        return fail(step.line,
+                    "the node \"" + step.name + "\" did not come wholly into the frame; " + whatIsShown());
+    }
+    // A node seen before the frame's start (left of it, or above) is brought in by the drag the other way.
+    const bool before = found && (rect.left < 0 || rect.top < 0);
+    const std::pair<float, float> from =
+        before ? std::make_pair(step.toX, step.toY) : std::make_pair(step.x, step.y);
+    const std::pair<float, float> to =
+        before ? std::make_pair(step.x, step.y) : std::make_pair(step.toX, step.toY);
+    std::vector<ScriptStep> steps =
+        ScriptParser::dragSteps({from, to}, ScriptParser::kScrollDragFrames, step.line);
+    steps.push_back(ScriptStep{
+        ScriptStep::Kind::NextFrames, step.line, ScriptParser::kScrollRestFrames, 0, 0, 0, 0, "", {}});
+    ScriptStep again = step;
+    --again.count;
+    steps.push_back(again);
+    expandInto(std::move(steps));
     return true;
 }
 

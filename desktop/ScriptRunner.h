@@ -39,6 +39,7 @@ private:
     // Inserts the steps a step by name resolved to, to be delivered next.
     void expandInto(std::vector<ScriptStep> steps);
     bool tapNode(const ScriptStep& step);
+    bool scrollTo(const ScriptStep& step);
     bool dragNode(const ScriptStep& step);
     // Finds the node by name for a touch; fails the step (with what is on screen) when it is not shown or
     // its centre is outside the frame.

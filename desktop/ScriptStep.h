@@ -29,6 +29,8 @@ struct ScriptStep {
         ExpectSound,  // `name` is the sound's path as the app names it
         ExpectNoMissingFiles,
         DescribeScene,  // writes the running scene's tree to `name`.txt
+        ScrollTo,  // drags from x,y to toX,toY until node `name` is wholly in the frame, `count` drags at
+                   // most
     };
 
     Kind kind = Kind::NextFrames;
@@ -40,4 +42,6 @@ struct ScriptStep {
     float y = 0;
     std::string name;
     std::vector<std::string> args;
+    float toX = 0;
+    float toY = 0;
 };

@@ -38,8 +38,44 @@ void collectPopups(Node* node, std::vector<Scene*>& popups) {
     }
 }
 
+// "o&!touched": every part is a name the node must carry, or, after '!', must not carry.
+bool carriesAll(const Node* node, const std::string& selector) {
+    size_t start = 0;
+    bool carriesOne = false;
+    while (start <= selector.size()) {
+        size_t end = selector.find('&', start);
+        end = end == std::string::npos ? selector.size() : end;
+        const bool negated = end > start && selector[start] == '!';
+        const std::string part = selector.substr(start + (negated ? 1 : 0), end - start - (negated ? 1 : 0));
+        if (part.empty()) {
+            return false;
+        }
+        if (NodeFinder::carriesName(node, part) == negated) {
+            return false;
+        }
+        carriesOne = carriesOne || !negated;
+        start = end + 1;
+    }
+    return carriesOne;
+}
+
+// The visible node carrying the selector, the one drawn last first, as NodeFinder::find looks.
+Node* findTopmost(Node* root, const std::string& selector) {
+    if (!root || !root->isVisible()) {
+        return nullptr;
+    }
+    root->sortAllChildren();
+    const RefVector<Node*>& children = root->getChildren();
+    for (size_t i = children.size(); i > 0; --i) {
+        if (Node* found = findTopmost(children.at(i - 1), selector)) {
+            return found;
+        }
+    }
+    return carriesAll(root, selector) ? root : nullptr;
+}
+
 void collectCarriers(Node* node, const std::string& name, std::vector<Node*>& carriers) {
-    if (NodeFinder::carriesName(node, name)) {
+    if (carriesAll(node, name)) {
         carriers.push_back(node);
     }
     node->sortAllChildren();
@@ -70,6 +106,19 @@ Node* findNumbered(Node* root, const std::string& name, size_t number) {
         collectCarriers(root, name, carriers);
     }
     return number >= 1 && number <= carriers.size() ? carriers[number - 1] : nullptr;
+}
+
+void collectNamed(Node* node, std::vector<Node*>& named) {
+    if (!node->isVisible()) {
+        return;
+    }
+    if (!node->getMemberName().empty() || !node->getTagStrs().empty()) {
+        named.push_back(node);
+    }
+    node->sortAllChildren();
+    for (Node* child : node->getChildren()) {
+        collectNamed(child, named);
+    }
 }
 
 std::string formatNumber(float value) {
@@ -153,10 +202,10 @@ Node* EngineInspector::findNode(const std::string& text) {
     std::string name;
     size_t number = 0;
     if (!splitNumber(text, name, number)) {
-        if (Node* inPopup = NodeFinder::find(topmostPopup(), name)) {
+        if (Node* inPopup = findTopmost(topmostPopup(), name)) {
             return inPopup;
         }
-        return NodeFinder::find(runningScene(), name);
+        return findTopmost(runningScene(), name);
     }
     // The popup's own row when it has one of that name, else the scene's (the popup's included).
     Scene* popup = topmostPopup();
@@ -202,6 +251,18 @@ bool EngineInspector::frameRectOf(const Node* node, FrameRect& rect) {
     }
     rect = FrameRect{left, top, right - left, bottom - top};
     return true;
+}
+
+std::vector<Node*> EngineInspector::shownNamedNodes() {
+    std::vector<Node*> named;
+    Node* root = topmostPopup();
+    if (!root) {
+        root = runningScene();
+    }
+    if (root && isShown(root)) {
+        collectNamed(root, named);
+    }
+    return named;
 }
 
 std::vector<std::string> EngineInspector::takeStartedSounds() {

@@ -41,13 +41,18 @@ public:
     // The visible node carrying `name` (a string tag or a member name), looked for in the topmost popup
     // first, since a modal popup is what a finger meets, then in the whole running scene; null when none.
     // "NAME[N]" is the Nth node carrying NAME in drawing order (from 1), hidden ones counted, so that the
-    // Nth of a row of alike buttons keeps its number while others hide; null when it is hidden.
+    // Nth of a row of alike buttons keeps its number while others hide; null when it is hidden. Names
+    // joined by '&' must all be carried, and one after '!' must not: "balloon&!touched".
     static Node* findNode(const std::string& name);
     // Whether the node and every parent up to the running scene are visible.
     static bool isShown(const Node* node);
     // The node's content box as it is on screen, in frame pixels (the bounding box of its four corners).
     // False without a GL view.
     static bool frameRectOf(const Node* node, FrameRect& rect);
+
+    // The shown nodes that carry a name (a member name or a string tag) in the topmost popup, or in the
+    // running scene when no popup is shown: what a person would most likely touch.
+    static std::vector<Node*> shownNamedNodes();
 
     // Sounds started since the last call, as the files opened (AudioEngine::takeStartedSounds).
     static std::vector<std::string> takeStartedSounds();

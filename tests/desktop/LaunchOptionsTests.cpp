@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--frames", "-1"}, std::vector<std::string>{"--frames", "ten"},
                       std::vector<std::string>{"--frames"}, std::vector<std::string>{"--services", "cloud"},
                       std::vector<std::string>{"--env", "a.json", "--edition", "amazon"},
-                      std::vector<std::string>{"--fullscreen"}),
+                      std::vector<std::string>{"--fullscreen"}, std::vector<std::string>{"--monkey", "100"},
+                      std::vector<std::string>{"--monkey", "0", "--home", "MainMenuScene"},
+                      std::vector<std::string>{"--monkey", "100", "--home", "MainMenuScene", "--script",
+                                               "s.txt"},
+                      std::vector<std::string>{"--monkey", "100", "--home", "MainMenuScene", "--seed", "-2"}),
     testsupport::ReadableParamName());
 
 TEST(LaunchOptions, HelpWinsOverEverythingElse) {

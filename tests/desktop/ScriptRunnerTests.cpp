@@ -1,77 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
+#include <algorithm>
 
 #include "desktop/ScriptParser.h"
 #include "desktop/ScriptRunner.h"
 #include "tests/ReadableParamName.h"
+#include "tests/desktop/RecordingApp.h"
 
 namespace {
 
-// Records what reaches the app, each event prefixed with the frame it was delivered before.
-class RecordingApp : public AppControls {
-public:
-    void touchBegan(int id, float x, float y) override { note("press", id, x, y); }
-    void touchMoved(int id, float x, float y) override { note("move", id, x, y); }
-    void touchEnded(int id, float x, float y) override { note("release", id, x, y); }
-    void back() override { events.push_back(prefix() + "back"); }
-    void background() override { events.push_back(prefix() + "background"); }
-    void foreground() override { events.push_back(prefix() + "foreground"); }
-    void quit() override { events.push_back(prefix() + "quit"); }
-    bool isRunning() const override { return running; }
-    bool saveScreenshot(const std::string& name, std::string& error) override {
-        events.push_back(prefix() + "screenshot " + name);
-        error = "disk full";
-        return screenshotsSucceed;
-    }
-    bool answerHost(const std::string& kind, const std::vector<std::string>& values) override {
-        events.push_back(prefix() + "answer " + kind + " " + values.at(0));
-        return true;
-    }
-    std::optional<std::vector<std::string>> hostCalls() override { return calls; }
-    int frameWidth() const override { return 100; }
-    int frameHeight() const override { return 100; }
-    std::vector<std::string> shownSceneClasses() override { return classes; }
-    bool findNode(const std::string& name, glanport::FrameRect& rect) override {
-        const auto found = nodes.find(name);
-        if (found == nodes.end()) {
-            return false;
-        }
-        rect = found->second;
-        return true;
-    }
-    std::vector<std::string> takeStartedSounds() override {
-        std::vector<std::string> started;
-        started.swap(sounds);
-        return started;
-    }
-    std::vector<std::string> missingFiles() override { return missing; }
-    bool saveSceneDescription(const std::string& name, std::string&) override {
-        events.push_back(prefix() + "describe " + name);
-        return true;
-    }
-
-    std::string prefix() const { return std::to_string(frame) + ": "; }
-    void note(const char* what, int id, float x, float y) {
-        events.push_back(prefix() + what + " " + std::to_string(id) + " " +
-                         std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
-    }
-
-    int frame = 0;
-    bool screenshotsSucceed = true;
-    bool running = true;
-    std::optional<std::vector<std::string>> calls = std::vector<std::string>{};
-    std::vector<std::string> events;
-    // What the screen shows: scene classes (running scene first), nodes by name, sounds started since the
-    // runner last asked, files not found.
-    std::vector<std::string> classes{"MainMenuScene"};
-    std::map<std::string, glanport::FrameRect> nodes;
-    std::vector<std::string> sounds;
-    std::vector<std::string> missing;
-    // Changes the screen before the runner looks at a frame.
-    std::function<void(RecordingApp&)> beforeEachFrame;
-};
+using desktoptest::RecordingApp;
 
 std::vector<ScriptStep> stepsOf(const std::string& text) {
     std::vector<ScriptStep> steps;
@@ -279,6 +217,44 @@ TEST(ScriptRunner, WaitNodeGivesUpAfterItsTimeoutOfFrameTime) {
     EXPECT_EQ(runner.error(),
               "script line 1: no node \"btnOk\" showed within 0.5 s; the scene is MainMenuScene");
     EXPECT_TRUE(app.events.empty());
+}
+
+TEST(ScriptRunner, ScrollToDragsUntilTheNodeIsWhollyInTheFrame) {
+    RecordingApp app;
+    // Each drag moves the strip 40 pixels to the left: two bring the panel (at 120 at first) inside.
+    app.nodes["panel[5]"] = glanport::FrameRect{120, 10, 30, 30};
+    int drags = 0;
+    app.beforeEachFrame = [&drags](RecordingApp& screen) {
+        const size_t released = static_cast<size_t>(
+            std::count_if(screen.events.begin(), screen.events.end(),
+                          [](const std::string& e) { return e.find("release") != std::string::npos; }));
+        for (; drags < static_cast<int>(released); ++drags) {
+            screen.nodes["panel[5]"].left -= 40;
+        }
+    };
+    ScriptRunner runner(stepsOf("scroll-to panel[5] 80,50 20,50\nback"), app);
+    play(runner, app);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(drags, 2);
+    EXPECT_EQ(app.events.back().substr(app.events.back().find(": ") + 2), "back");
+
+    RecordingApp behind;
+    behind.nodes["panel[1]"] = glanport::FrameRect{-20, 10, 30, 30};
+    ScriptRunner back(stepsOf("scroll-to panel[1] 80,50 20,50 max 1"), behind);
+    play(back, behind);
+    EXPECT_EQ(behind.events.front(), "1: press 0 20,50")
+        << "a node left of the frame is dragged in the other way";
+
+    RecordingApp stuck;
+    stuck.nodes["panel[5]"] = glanport::FrameRect{120, 10, 30, 30};
+    ScriptRunner giving(stepsOf("scroll-to panel[5] 80,50 20,50 max 3"), stuck);
+    play(giving, stuck);
+    EXPECT_EQ(giving.error(),
+              "script line 1: the node \"panel[5]\" did not come wholly into the frame; the scene is "
+              "MainMenuScene");
+    EXPECT_EQ(std::count_if(stuck.events.begin(), stuck.events.end(),
+                            [](const std::string& e) { return e.find("press") != std::string::npos; }),
+              3);
 }
 
 TEST(ScriptRunner, WaitGoneGoesOnOnceTheNodeIsNoLongerShown) {

@@ -240,9 +240,9 @@ TEST(Launcher, AMissingResourceRootIsNamedOnce) {
 TEST(Launcher, HelpListsTheOptions) {
     const LauncherResult result = LauncherRun::run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option :
-         {"--headless", "--realtime", "--frames", "--script", "--out", "--size", "--dpi", "--tablet",
-          "--lose-context-at", "--edition", "--env", "--services", "--data-dir", "--host-jar", "--library"}) {
+    for (const char* option : {"--headless", "--realtime", "--frames", "--script", "--out", "--size", "--dpi",
+                               "--tablet", "--lose-context-at", "--edition", "--env", "--services",
+                               "--data-dir", "--host-jar", "--library", "--monkey", "--seed", "--home"}) {
         EXPECT_TRUE(result.logged(option)) << option;
     }
 }

@@ -12,7 +12,7 @@ std::string PlayRun::packDir() {
 }
 
 LauncherResult PlayRun::run(const std::string& script, std::string& dataDir, const std::string& size,
-                            const std::vector<std::string>& moreArgs) {
+                            const std::vector<std::string>& moreArgs, const std::string& javaOptions) {
     if (dataDir.empty()) {
         dataDir = LauncherRun::makeTempDir();
     }
@@ -21,7 +21,8 @@ LauncherResult PlayRun::run(const std::string& script, std::string& dataDir, con
     args.insert(args.end(), moreArgs.begin(), moreArgs.end());
     // The desktop player finds the intro's and the lessons' videos in the pack.
     return LauncherRun::run(args, script,
-                            {"env", "JAVA_TOOL_OPTIONS=-Dphonics.player.resources=" + packDir()});
+                            {"env", "JAVA_TOOL_OPTIONS=-Dphonics.player.resources=" + packDir() +
+                                        (javaOptions.empty() ? "" : " " + javaOptions)});
 }
 
 void PlayRun::keepScreenshots(const LauncherResult& result, const std::string& prefix,
@@ -102,4 +103,103 @@ Rgb pixelOf(const std::string& png, int x, int y) {
     }
     const size_t i = (static_cast<size_t>(y) * image.getWidth() + x) * 4;
     return {image.getData()[i], image.getData()[i + 1], image.getData()[i + 2]};
+}
+
+namespace {
+
+// One drag along the strip, from right to left, brings the panels to the right of the middle in.
+constexpr const char* kAlongTheStrip = " 0.6,0.45 0.35,0.45 max 30\n";
+
+// Where the lessons' own games are (GameBaseScene's lesson mapping).
+struct KindLessons {
+    int kind;
+    int lessons[6];
+};
+constexpr KindLessons kOwnGames[] = {{3, {1, 6, 9, 15, 21, 24}},
+                                     {4, {2, 7, 12, 17, 19, 23}},
+                                     {5, {3, 5, 10, 13, 18, 22}},
+                                     {6, {4, 8, 11, 14, 16, 20}}};
+
+}  // namespace
+
+std::string PlayRun::tapLessonButton(const std::string& button, int lesson) {
+    const std::string name = button + "[" + std::to_string(lesson) + "]";
+    // The strip may still glide after a scroll; a second look once it rests.
+    return "scroll-to " + name + kAlongTheStrip + "wait 1.2s\nscroll-to " + name + kAlongTheStrip +
+           "tap-node " + name + "\n";
+}
+
+std::string PlayRun::playVideoToTheEnd(int lesson) {
+    const std::string n = std::to_string(lesson);
+    return "wait-gone slider[" + n + "] 120s\n" + tapLessonButton("spMovie", lesson) +
+           "wait-scene MoviePlayerScene 10s\n"
+           // Every lesson's song lasts 30 s; at its end the player goes on to the next lesson's.
+           "wait 31s\n"
+           "back\n"
+           "wait-scene MainMenuScene 10s\n"
+           "wait 1.2s\n";
+}
+
+std::string PlayRun::playBalloonGame(const std::string& prefix) {
+    std::string script = "wait-scene GameMole 10s\n";
+    for (int turn = 1; turn <= 4; ++turn) {
+        // The right balloon ("o") takes a tap once it has risen (no longer "touched") and stands still.
+        script += "wait-node o&!touched 15s\nwait 50\n";
+        if (turn == 1) {
+            script += "screenshot " + prefix + "-question\n";
+        }
+        script += "tap-node o&!touched\n";
+    }
+    return script + "wait-node on_complete 15s\nwait 1.5s\nscreenshot " + prefix + "-complete\n";
+}
+
+int PlayRun::ownGameKind(int lesson) {
+    for (const KindLessons& entry : kOwnGames) {
+        for (int each : entry.lessons) {
+            if (each == lesson) {
+                return entry.kind;
+            }
+        }
+    }
+    return 0;
+}
+
+std::string PlayRun::gameClassOfKind(int kind) {
+    switch (kind) {
+        case 5:
+            return "GameMole";
+        default:
+            return "";
+    }
+}
+
+std::string PlayRun::playGameOfKind(int kind, const std::string& prefix) {
+    switch (kind) {
+        case 5:
+            return playBalloonGame(prefix);
+        default:
+            return "";
+    }
+}
+
+std::string PlayRun::takeCostumeReward(const std::string& prefix) {
+    return "wait-scene PopupCostume 10s\n"
+           "wait 1.5s\n"
+           "screenshot " +
+           prefix +
+           "-costume\n"
+           "tap-node spBtn0\nwait 1.5s\n"
+           "tap-node btnShow\n"
+           "wait-scene FaceSelect 10s\nwait 1.2s\n"
+           "screenshot " +
+           prefix +
+           "-face-select\n"
+           "tap-node btnCheck\n"
+           // Face select goes back to the games; Back from there goes home.
+           "wait-gone btnCheck 10s\nwait 3s\n" +
+           backHome();
+}
+
+std::string PlayRun::backHome() {
+    return "back\nwait-scene MainMenuScene 10s\nwait 1.2s\n";
 }

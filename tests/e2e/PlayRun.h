@@ -16,9 +16,11 @@ public:
 
     // Runs `script` from the data directory `dataDir` (made fresh when empty, and then set), in the
     // membership edition unless `edition` says otherwise.
+    // `javaOptions` go to the host's JVM beside the player's resources (-Dphonics.network=none ...).
     static LauncherResult run(const std::string& script, std::string& dataDir,
                               const std::string& size = kSmallFrame,
-                              const std::vector<std::string>& moreArgs = {});
+                              const std::vector<std::string>& moreArgs = {},
+                              const std::string& javaOptions = "");
     // The resource pack the launcher reads (build/assets beside build/<preset>/desktop/phonics).
     static std::string packDir();
     // Copies the run's screenshots NAME.png to PHONICS_SCREENSHOT_DIR as PREFIX-NAME.png for a person to
@@ -39,6 +41,29 @@ public:
     // In a word bubble game: its four words built by tapping a ball each, every word's bubbles risen and
     // gone, up to the completion screen; screenshots PREFIX-question (the balls out) and PREFIX-complete.
     static std::string playWordGame(const std::string& prefix);
+
+    // On the home screen: lesson `lesson`'s panel brought into the frame along the strip (to the right of
+    // where it stands), its pack downloaded, then its video played to its end (the player moves on to the
+    // next lesson's) and Back home.
+    static std::string playVideoToTheEnd(int lesson);
+    // On the home screen: a button of lesson `lesson`'s panel ("spWord", "spGame") brought into the frame
+    // and tapped.
+    static std::string tapLessonButton(const std::string& button, int lesson);
+    // In the balloon game: its four turns, each popping the right balloon once it has risen, up to the
+    // completion screen; screenshots PREFIX-question and PREFIX-complete.
+    static std::string playBalloonGame(const std::string& prefix);
+    // The kind of lesson `lesson`'s own game (GameBaseScene's kinds: 3 arcade, 4 bridge, 5 balloon, 6
+    // roller).
+    static int ownGameKind(int lesson);
+    // The scene class of a game kind, "" for none.
+    static std::string gameClassOfKind(int kind);
+    // The script that plays a game of that kind to its completion screen, "" while no play-through knows it.
+    static std::string playGameOfKind(int kind, const std::string& prefix);
+    // On a completion screen that is a fifth, tenth ... completion: the costume popup, its first costume
+    // chosen and shown, face select confirmed; then Back from the game it returns to, home.
+    static std::string takeCostumeReward(const std::string& prefix);
+    // On a completion screen: Back home.
+    static std::string backHome();
 
     // A node's rectangle (frame pixels from the top left) in a describe-scene file, by a name it carries.
     struct Box {

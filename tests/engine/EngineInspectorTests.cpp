@@ -153,6 +153,31 @@ TEST_F(EngineInspectorTest, ANumberedNameCountsAlikeNodesInDrawingOrderHiddenOne
     EXPECT_EQ(EngineInspector::findNode("spMovie[2]"), nullptr);
 }
 
+TEST_F(EngineInspectorTest, NamesJoinedByAnAmpersandMustAllBeCarriedAndOneAfterABangMustNot) {
+    Scene* scene = runningScene();
+    Node* risen = Node::create();
+    risen->addTagStr("balloon");
+    risen->addTagStr("right");
+    Node* popped = Node::create();
+    popped->addTagStr("balloon");
+    popped->addTagStr("right");
+    popped->addTagStr("touched");
+    Node* wrong = Node::create();
+    wrong->addTagStr("balloon");
+    scene->addChild(risen);
+    scene->addChild(popped);
+    scene->addChild(wrong);
+
+    EXPECT_EQ(EngineInspector::findNode("balloon&right"), popped) << "the one on top of both";
+    EXPECT_EQ(EngineInspector::findNode("balloon&right&!touched"), risen);
+    EXPECT_EQ(EngineInspector::findNode("balloon&!right"), wrong);
+    EXPECT_EQ(EngineInspector::findNode("right&!touched[1]"), risen);
+    EXPECT_EQ(EngineInspector::findNode("right&!touched[2]"), nullptr);
+    for (const char* none : {"!touched", "balloon&", "&balloon", "balloon&&right", "balloon&!"}) {
+        EXPECT_EQ(EngineInspector::findNode(none), nullptr) << none;
+    }
+}
+
 TEST_F(EngineInspectorTest, TheFrameRectangleIsWhereTheNodeIsDrawnInPixelsFromTheTopLeft) {
     Scene* scene = runningScene();
     Node* parent = Node::create();
