@@ -21,12 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStage.h"
 #include "bench/Samples.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/HeadlessGLContext.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 
 using namespace glanport;
@@ -67,23 +66,13 @@ void clearWholeSurface(HeadlessGLContext& context) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    HeadlessGLContext context(kWidth, kHeight);
-    if (!context.isValid() || !context.makeCurrent()) {
-        std::fprintf(stderr, "no headless OpenGL ES 2.0 context\n");
+    BenchStage headless(kWidth, kHeight);
+    if (!headless.isReady()) {
         return 1;
     }
+    HeadlessGLContext& context = headless.context();
+    Renderer* renderer = &headless.renderer();
     Director* director = Director::getInstance();
-    GLView* view = GLView::create();
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
-    Renderer* renderer = Renderer::create(&context);
-    if (!renderer) {
-        return 1;
-    }
-    renderer->retain();
-    renderer->attachToDirector();
-    director->startAnimation();
     director->runWithScene(Scene::create());
 
     std::vector<Way> ways;
@@ -146,8 +135,5 @@ int main(int argc, char** argv) {
     }
     std::printf("engine idle frame / raw clear and present, process CPU: %s\n",
                 ratio.describe("%.2f").c_str());
-    director->reset();
-    AutoreleasePool::getInstance()->clear();
-    renderer->release();
     return 0;
 }

@@ -19,15 +19,14 @@
 
 #include "Classes/menu/MainMenuList.h"
 #include "Classes/menu/MainMenuScene.h"
+#include "bench/BenchStage.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/HeadlessGLContext.h"
 #include "engine/renderer/QuadBatch.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/sprite/Sprite.h"
 #include "framework/ZelkMaskSprite.h"
 #include "framework/ZelkOnlyInScreenDrawNode.h"
@@ -215,27 +214,14 @@ Figures runBaseline(HeadlessGLContext& context, Renderer& renderer, const std::v
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : kSweepFrames;
-    HeadlessGLContext context(kWidth, kHeight);
-    if (!context.isValid() || !context.makeCurrent()) {
-        std::fprintf(stderr, "no headless OpenGL ES 2.0 context\n");
+    BenchStage headless(kWidth, kHeight);
+    if (!headless.isReady()) {
         return 1;
     }
+    HeadlessGLContext& context = headless.context();
+    Renderer* renderer = &headless.renderer();
     Director* director = Director::getInstance();
-    GLView* view = GLView::create();
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
-    Renderer* renderer = Renderer::create(&context);
-    if (renderer == nullptr) {
-        return 1;
-    }
-    renderer->retain();
-    renderer->attachToDirector();
-    director->startAnimation();
-    FileUtils* files = FileUtils::getInstance();
-    files->setResourceRoot(PHONICS_PACK_DIR);
-    // The walker's stand-in until the pack has the character.
-    files->setSearchPaths({"", PHONICS_MENU_TEST_LAYOUTS});
+    BenchStage::readPack(PHONICS_PACK_DIR, PHONICS_MENU_TEST_LAYOUTS);
 
     MainMenuScene* scene = MainMenuScene::create(0, false);
     if (scene == nullptr) {
@@ -271,7 +257,5 @@ int main(int argc, char** argv) {
     std::printf("| raw GLES2 | %.1f | %.2f | %.1f | %.1f |\n", raw.framesPerSecond,
                 raw.cpuMillisecondsPerFrame, raw.drawCallsPerFrame, raw.quadsPerFrame);
     std::printf("raw/engine fps: %.2f\n", raw.framesPerSecond / engine.framesPerSecond);
-    director->reset();
-    AutoreleasePool::getInstance()->clear();
     return 0;
 }

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStage.h"
 #include "desktop/media/LauncherMedia.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/layer/LayerColor.h"
 #include "engine/renderer/HeadlessGLContext.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 
 extern "C" {
@@ -112,23 +112,13 @@ void print(const char* name, const Figures& figures) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 300;
     const std::string movie = argc > 2 ? argv[2] : PHONICS_BENCH_MOVIE;
-    HeadlessGLContext context(kWidth, kHeight);
-    if (!context.isValid() || !context.makeCurrent()) {
-        std::fprintf(stderr, "no headless OpenGL ES 2.0 context\n");
+    BenchStage headless(kWidth, kHeight);
+    if (!headless.isReady()) {
         return 1;
     }
+    HeadlessGLContext& context = headless.context();
+    Renderer* renderer = &headless.renderer();
     Director* director = Director::getInstance();
-    GLView* view = GLView::create();
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
-    Renderer* renderer = Renderer::create(&context);
-    if (!renderer) {
-        return 1;
-    }
-    renderer->retain();
-    renderer->attachToDirector();
-    director->startAnimation();
     director->runWithScene(controlsScene());
     director->mainLoop(static_cast<float>(kFrame));
 
@@ -157,8 +147,5 @@ int main(int argc, char** argv) {
         renderer->setUnderlay(nullptr);
     }
     std::printf("cpu = the engine thread's own time per frame (decoding runs on the decoder's threads)\n");
-    director->reset();
-    AutoreleasePool::getInstance()->clear();
-    renderer->release();
     return 0;
 }

@@ -27,14 +27,13 @@
 #include "Classes/app/LocalUtil.h"
 #include "Classes/game/GameBaseScene.h"
 #include "Classes/menu/MainMenuScene.h"
+#include "bench/BenchStage.h"
 #include "bench/Samples.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/image/Image.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/renderer/HeadlessGLContext.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "framework/ZelkTransition_CrossFade.h"
@@ -248,29 +247,13 @@ bool measureFadePeak(Stage& stage) {
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    HeadlessGLContext context(kWidth, kHeight);
-    if (!context.isValid() || !context.makeCurrent()) {
-        std::fprintf(stderr, "no headless OpenGL ES 2.0 context\n");
+    BenchStage headless(kWidth, kHeight);
+    if (!headless.isReady()) {
         return 1;
     }
-    Director* director = Director::getInstance();
-    GLView* view = GLView::create();
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
-    Renderer* renderer = Renderer::create(&context);
-    if (!renderer) {
-        return 1;
-    }
-    renderer->retain();
-    renderer->attachToDirector();
-    director->startAnimation();
-    FileUtils* files = FileUtils::getInstance();
-    files->setResourceRoot(PHONICS_PACK_DIR);
-    // The walker's stand-in until the pack has the character.
-    files->setSearchPaths({"", PHONICS_MENU_TEST_LAYOUTS});
+    BenchStage::readPack(PHONICS_PACK_DIR, PHONICS_MENU_TEST_LAYOUTS);
 
-    Stage stage(context);
+    Stage stage(headless.context());
     std::vector<Screen> screens{
         {"home screen", [] { return MainMenuScene::create(0, false); }},
         {"word bubble game", [] { return GameBaseScene::create(1, 0, GameBaseScene::kOriginMain); }},
@@ -287,8 +270,5 @@ int main(int argc, char** argv) {
         ok = measureOpening(stage, screen, repetitions) && ok;
     }
     ok = measureFadePeak(stage) && ok;
-    director->reset();
-    AutoreleasePool::getInstance()->clear();
-    renderer->release();
     return ok ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStage.h"
 #include "bench/Samples.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RetainPtr.h"
@@ -28,7 +29,6 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 
@@ -275,23 +275,13 @@ struct Case {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    HeadlessGLContext context(kWidth, kHeight);
-    if (!context.isValid() || !context.makeCurrent()) {
-        std::fprintf(stderr, "no headless OpenGL ES 2.0 context\n");
+    BenchStage headless(kWidth, kHeight);
+    if (!headless.isReady()) {
         return 1;
     }
+    HeadlessGLContext& context = headless.context();
+    Renderer* renderer = &headless.renderer();
     Director* director = Director::getInstance();
-    GLView* view = GLView::create();
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
-    director->setOpenGLView(view);
-    Renderer* renderer = Renderer::create(&context);
-    if (!renderer) {
-        return 1;
-    }
-    renderer->retain();
-    renderer->attachToDirector();
-    director->startAnimation();
     std::vector<Texture2D*> textures;
     for (uint8_t shade : {40, 100, 160, 220}) {
         textures.push_back(makeTexture(*renderer, shade));
@@ -356,13 +346,12 @@ int main(int argc, char** argv) {
         "ratio = raw fps / engine fps of the same round (engine frame time over raw frame time); "
         "cpu = engine thread only\n");
 
-    // Textures use the renderer's state cache, so they go before it.
+    // Textures use the renderer's state cache, so they go before the stage lets the renderer go.
     cases.clear();
     director->reset();
     AutoreleasePool::getInstance()->clear();
     for (Texture2D* texture : textures) {
         texture->release();
     }
-    renderer->release();
     return 0;
 }

@@ -7,11 +7,8 @@
 #include "base/strutil.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/input/Touch.h"
-#include "engine/sprite/Sprite.h"
-#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkString.h"
 #include "framework/ZelkUtil.h"
@@ -37,7 +34,6 @@ constexpr const char* kPictureFormat = "game/01/i_%02d.png";
 constexpr const char* kPictureBackgroundFormat = "game/01/i_%02d_bg.png";
 constexpr const char* kButtonWordFormat = "game/01/w_%02d.png";
 constexpr const char* kHitEffectFile = "game/01/effect_pang_mov.ccbi";
-constexpr const char* kTouchEffectFile = "effect/touch_effect.ccbi";
 constexpr const char* kMusic = "sound/arcade/bgm_game1.mp3";
 constexpr const char* kRobotSound = "sound/arcade/robot.mp3";
 constexpr const char* kRightSound = "sound/arcade/right.mp3";
@@ -64,31 +60,10 @@ constexpr float kRightWordDelaySeconds = 0.5f;
 constexpr float kWrongWordDelaySeconds = 0.3f;
 constexpr float kStarSoundDelaySeconds = 0.75f;
 constexpr Vec2 kHitEffectOffset{1, -8};
-constexpr size_t kRememberedEffects = 16;
-
-int g_liveScenes = 0;
 
 const std::vector<std::string>& words() {
     static const std::vector<std::string> list = strutil::split(kWordList, "|");
     return list;
-}
-
-Node* child(Node* root, const std::string& tag) {
-    Node* found = root ? ZelkUtil::findFirstChildByTag(root, tag, true) : nullptr;
-    if (found == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "the layout has no node tagged \"%s\"",
-                      tag.c_str());
-    }
-    return found;
-}
-
-void setPicture(Node* node, const std::string& file) {
-    auto* sprite = dynamic_cast<glanport::Sprite*>(node);
-    if (sprite == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no sprite to show %s", file.c_str());
-        return;
-    }
-    sprite->setTextureWithFile(file);
 }
 
 // The standard random shuffle, done `times` times over.
@@ -100,13 +75,6 @@ void shuffle(std::vector<int>& values, int times) {
 
 glanport::FiniteTimeAction* call(std::function<void()> step) {
     return glanport::CallFunc::create(std::move(step));
-}
-
-void stopActionsBelow(Node* node) {
-    node->stopAllActions();
-    for (Node* c : node->getChildren()) {
-        stopActionsBelow(c);
-    }
 }
 
 }  // namespace
@@ -141,68 +109,32 @@ std::string GameArcade::speechPath(int subIndex, int wordNumber) {
     return strutil::format(kSpeechFormat, lessonOf(subIndex), wordOf(wordNumber).c_str());
 }
 
-int GameArcade::liveCount() {
-    return g_liveScenes;
-}
-
 // --- building
 // ------------------------------------------------------------------------------------------------
 
-GameArcade::GameArcade() {
-    ++g_liveScenes;
-}
-
-GameArcade::~GameArcade() {
-    --g_liveScenes;
-}
-
 GameArcade* GameArcade::create(int subIndex) {
-    auto* scene = new GameArcade();
-    if (!scene->initWithIndex(subIndex)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initialisedOrNull(new GameArcade(), subIndex);
 }
 
 bool GameArcade::initWithIndex(int subIndex) {
-    if (subIndex < 0 || subIndex >= kSubIndexCount) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no arcade game of sub-index %d", subIndex);
-        return false;
-    }
-    if (!GameBaseScene::init(0)) {
+    if (!initGame({kTag, GameId{kKindArcade, subIndex}, kSubIndexCount, "no arcade game of sub-index"}) ||
+        !loadPlayField(kFieldFile)) {
         return false;
     }
     _subIndex = subIndex;
-    setGameId(GameId{kKindArcade, subIndex});
-
-    _playField = ZelkUtil::loadLayout(kFieldFile, this);
-    if (_playField == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot read %s", kFieldFile);
-        return false;
-    }
-    _playField->setPosition(_windowSize.width / 2, _windowSize.height / 2);
-    Node* background = child(_playField, kTagBackground);
-    _image = child(_playField, kTagImage);
-    _frame = child(_playField, kTagFrame);
-    _sleep = child(_playField, kTagSleep);
-    _starLayer = child(_playField, kTagStarLayer);
+    Node* background = layoutChild(_playField, kTagBackground);
+    _image = layoutChild(_playField, kTagImage);
+    _frame = layoutChild(_playField, kTagFrame);
+    _sleep = layoutChild(_playField, kTagSleep);
+    _starLayer = layoutChild(_playField, kTagStarLayer);
     for (int i = 0; i < kButtonCount; ++i) {
-        _buttons.push_back(child(_playField, strutil::format(kButtonTagFormat, i)));
+        _buttons.push_back(layoutChild(_playField, strutil::format(kButtonTagFormat, i)));
     }
     if (background == nullptr || _image == nullptr || _frame == nullptr || _sleep == nullptr ||
         _starLayer == nullptr || std::count(_buttons.begin(), _buttons.end(), nullptr) > 0) {
         return false;
     }
-    const float backgroundHeight = background->getContentSize().height * background->getScaleY();
-    _fieldScale = backgroundHeight > 0 ? _windowSize.height / backgroundHeight : 1.0f;
-    _fieldSize = glanport::Size(_windowSize.width / _fieldScale, _windowSize.height / _fieldScale);
-    ZelkClipLayer* clip = ZelkClipLayer::create();
-    clip->setContentSize(getContentSize());
-    addChild(clip);
-    _playField->setScale(_fieldScale);
-    clip->addChild(_playField);
+    fitPlayField(background);
 
     for (int k = 0; k < kWordsPerGame; ++k) {
         _wordOrder.push_back(kWordsPerGame * subIndex + k);
@@ -290,10 +222,7 @@ void GameArcade::stopPlay() {
     if (_playField != nullptr) {
         stopActionsBelow(_playField);
     }
-    for (unsigned id : _effectIds) {
-        ZelkSoundManager::stopEffect(id);
-    }
-    _effectIds.clear();
+    stopGameEffects();
 }
 
 // --- one picture
@@ -306,14 +235,14 @@ void GameArcade::resetGame() {
     for (Node* button : _buttons) {
         playLayoutTimeline(button, "end", nullptr);
     }
-    setPicture(child(_image, kTagPictureBackground),
+    setPicture(layoutChild(_image, kTagPictureBackground),
                strutil::format(kPictureBackgroundFormat, _subIndex + 1));
 }
 
 void GameArcade::startGame() {
     _sleep->setVisible(false);
     playLayoutTimeline(_image, "start", call([this] { playStartWord(); }));
-    setPicture(child(_image, kTagPicture), picturePath(getCurrentWord()));
+    setPicture(layoutChild(_image, kTagPicture), picturePath(getCurrentWord()));
 }
 
 void GameArcade::playStartWord() {
@@ -349,7 +278,7 @@ void GameArcade::initUI() {
         const int word = choices[static_cast<size_t>(i)];
         button->setUserObject(kUserWord, ZelkString::create(strutil::format("%i", word)));
         playLayoutTimeline(button, "start", nullptr);
-        setPicture(child(button, kTagButtonWord), buttonWordPath(word));
+        setPicture(layoutChild(button, kTagButtonWord), buttonWordPath(word));
     }
     _ready = true;
     schedule(schedule_selector(GameArcade::playRightWordAuto), kRepeatSeconds);
@@ -446,7 +375,7 @@ void GameArcade::showStar(Node* effect) {
     if (effect != nullptr) {
         effect->removeFromParent();
     }
-    Node* star = child(_playField, strutil::format(kStarTagFormat, _position));
+    Node* star = layoutChild(_playField, strutil::format(kStarTagFormat, _position));
     ++_position;
     if (star != nullptr) {
         const glanport::RetainPtr<Node> keep(star);
@@ -490,30 +419,7 @@ void GameArcade::checkFinish() {
 // --- helpers
 // -------------------------------------------------------------------------------------------------
 
-void GameArcade::showTouchEffect(const Vec2& point) {
-    Node* effect = ZelkUtil::loadLayout(kTouchEffectFile, this);
-    if (effect == nullptr) {
-        return;
-    }
-    effect->setPosition(point);
-    _playField->addChild(effect);
-    playLayoutTimeline(effect, "touch", glanport::RemoveSelf::create());
-}
-
 void GameArcade::after(float seconds, void (GameArcade::*step)()) {
     _playField->runAction(glanport::Sequence::create(glanport::DelayTime::create(seconds),
                                                      call([this, step] { (this->*step)(); })));
-}
-
-unsigned GameArcade::playEffect(const std::string& path) {
-    const unsigned id = ZelkSoundManager::playEffect(path);
-    if (id == 0) {
-        return id;
-    }
-    // Only the latest few can still be sounding.
-    if (_effectIds.size() >= kRememberedEffects) {
-        _effectIds.erase(_effectIds.begin());
-    }
-    _effectIds.push_back(id);
-    return id;
 }

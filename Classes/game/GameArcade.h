@@ -24,7 +24,6 @@ public:
 
     // Null (logged) for a sub-index outside 0..5.
     static GameArcade* create(int subIndex);
-    ~GameArcade() override;
     virtual bool initWithIndex(int subIndex);
 
     void onEnter() override;
@@ -47,7 +46,6 @@ public:
     int getPosition() const { return _position; }
     // The word of the picture shown now; -1 once all four are done.
     int getCurrentWord() const;
-    glanport::Node* getPlayField() const { return _playField; }
     glanport::Node* getButton(int i) const;
     // The word number a button offers (its "wordidx"); -1 when it has none.
     static int wordOfButton(glanport::Node* button);
@@ -55,14 +53,11 @@ public:
     glanport::Node* getTouchArea(int i) const;
     bool isRepeatScheduled() const;
 
-    // Scenes alive now, so a test sees a left game freed.
-    static int liveCount();
-
 protected:
     void onTouchEvent(glanport::Node* node, glanport::Touch* touch, int phase) override;
 
 private:
-    GameArcade();
+    GameArcade() = default;
 
     void resetGame();
     void startGame();
@@ -79,25 +74,20 @@ private:
     void showStar(glanport::Node* effect);
     void playSoundStar();
     void checkFinish();
-    void showTouchEffect(const glanport::Vec2& point);
     void after(float seconds, void (GameArcade::*step)());
-    unsigned playEffect(const std::string& path);
     // Leaving stops what the game still has running, so nothing of it sounds over the next scene.
     void stopPlay();
 
     int _subIndex = 0;
-    glanport::Node* _playField = nullptr;  // in the scene's tree, as are the nodes below
-    float _fieldScale = 1.0f;
-    glanport::Size _fieldSize;
     bool _ready = false;
     std::vector<int> _wordOrder;
     int _position = 0;
 
+    // Nodes of the play field, in the scene's tree.
     glanport::Node* _image = nullptr;
     glanport::Node* _frame = nullptr;
     glanport::Node* _sleep = nullptr;
     glanport::Node* _starLayer = nullptr;
     std::vector<glanport::Node*> _buttons;
     std::vector<glanport::Node*> _touchAreas;
-    std::vector<unsigned> _effectIds;
 };

@@ -21,6 +21,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeTo.h"
+#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/layer/LayerColor.h"
 #include "engine/layout/AnimationManager.h"
@@ -31,6 +32,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/transition/TransitionSlideInL.h"
 #include "engine/transition/TransitionSlideInR.h"
+#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkUtil.h"
 
@@ -72,6 +74,10 @@ constexpr const char* kVoiceGreatJob = "sound/ending/record/greatjob.mp3";
 constexpr const char* kVoiceSuper = "sound/ending/record/super.mp3";
 constexpr const char* kVoiceBest = "sound/ending/record/yourethebest.mp3";
 
+constexpr const char* kTouchEffectFile = "effect/touch_effect.ccbi";
+// Effects a game keeps track of, to cut them when the child leaves; older ones have ended by then.
+constexpr size_t kRememberedEffects = 16;
+
 constexpr float kSceneChangeSeconds = 0.3f;
 constexpr const char* kHomeIndicatorMessage = "ios_home_indicator_autohidden_no";
 
@@ -103,10 +109,10 @@ bool isSmallNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-Node* requiredChild(Node* root, const std::string& tag) {
-    Node* found = ZelkUtil::findFirstChildByTag(root, tag, true);
+Node* requiredChild(Node* root, const std::string& tag, const char* logTag = kTag) {
+    Node* found = root != nullptr ? ZelkUtil::findFirstChildByTag(root, tag, true) : nullptr;
     if (found == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "the layout has no node tagged \"%s\"",
+        glanport::log(glanport::LogPriority::Error, logTag, "the layout has no node tagged \"%s\"",
                       tag.c_str());
     }
     return found;
@@ -225,6 +231,103 @@ bool GameBaseScene::init(int) {
     _uiScale = _windowSize.height / 768.0f;
     _completionCount = KivGameProperty::sharedInstance()->getInt(kCompletionCountProperty, 0);
     return true;
+}
+
+bool GameBaseScene::initGame(const GameSetup& setup) {
+    _logTag = setup.logTag;
+    if (setup.game.index < 0 || setup.game.index >= setup.indexCount) {
+        glanport::log(glanport::LogPriority::Error, setup.logTag, "%s %d", setup.badIndexText,
+                      setup.game.index);
+        return false;
+    }
+    if (!GameBaseScene::init(0)) {
+        return false;
+    }
+    setGameId(setup.game);
+    return true;
+}
+
+bool GameBaseScene::loadPlayField(const char* file, FieldPlacement placement) {
+    _playField = ZelkUtil::loadLayout(file, this);
+    if (_playField == nullptr) {
+        glanport::log(glanport::LogPriority::Error, logTag(), "cannot read %s", file);
+        return false;
+    }
+    const float y =
+        placement == FieldPlacement::Centre ? _windowSize.height / 2 : _playField->getPosition().y;
+    _playField->setPosition(_windowSize.width / 2, y);
+    return true;
+}
+
+void GameBaseScene::fitPlayField(Node* background) {
+    const float backgroundHeight = background->getContentSize().height * background->getScaleY();
+    _fieldScale = backgroundHeight > 0 ? _windowSize.height / backgroundHeight : 1.0f;
+    _fieldSize = glanport::Size(_windowSize.width / _fieldScale, _windowSize.height / _fieldScale);
+    ZelkClipLayer* clip = ZelkClipLayer::create();
+    clip->setContentSize(getContentSize());
+    addChild(clip);
+    _playField->setScale(_fieldScale);
+    clip->addChild(_playField);
+}
+
+const char* GameBaseScene::logTag() const {
+    return _logTag != nullptr ? _logTag : kTag;
+}
+
+Node* GameBaseScene::layoutChild(Node* root, const std::string& tag) const {
+    return requiredChild(root, tag, logTag());
+}
+
+bool GameBaseScene::setPicture(Node* node, const std::string& file) const {
+    auto* sprite = dynamic_cast<glanport::Sprite*>(node);
+    if (sprite == nullptr) {
+        glanport::log(glanport::LogPriority::Error, logTag(), "no sprite to show %s", file.c_str());
+        return false;
+    }
+    if (!sprite->setTextureWithFile(file)) {
+        glanport::log(glanport::LogPriority::Error, logTag(), "cannot show %s", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+void GameBaseScene::showTouchEffect(const Vec2& point, int zOrder) {
+    if (_playField == nullptr) {
+        return;
+    }
+    Node* effect = ZelkUtil::loadLayout(kTouchEffectFile, this);
+    if (effect == nullptr) {
+        return;
+    }
+    effect->setPosition(point);
+    _playField->addChild(effect, zOrder);
+    playLayoutTimeline(effect, "touch", glanport::RemoveSelf::create());
+}
+
+unsigned GameBaseScene::playEffect(const std::string& path) {
+    const unsigned id = ZelkSoundManager::playEffect(path);
+    if (id == 0) {
+        return id;
+    }
+    if (_effectIds.size() >= kRememberedEffects) {
+        _effectIds.erase(_effectIds.begin());
+    }
+    _effectIds.push_back(id);
+    return id;
+}
+
+void GameBaseScene::stopGameEffects() {
+    for (unsigned id : _effectIds) {
+        ZelkSoundManager::stopEffect(id);
+    }
+    _effectIds.clear();
+}
+
+void GameBaseScene::stopActionsBelow(Node* node) {
+    node->stopAllActions();
+    for (Node* each : node->getChildren()) {
+        stopActionsBelow(each);
+    }
 }
 
 void GameBaseScene::onEnter() {

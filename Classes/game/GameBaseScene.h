@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/RetainPtr.h"
 #include "framework/ZelkScene.h"
@@ -97,6 +98,8 @@ public:
     const std::string& getEndingMusicPath() const { return _endingMusicPath; }
     const std::string& getEndingVoicePath() const { return _endingVoicePath; }
     glanport::Node* getCompletionNode() const { return _completionNode; }
+    // The game's play field layout, in the scene's tree; null before it is read.
+    glanport::Node* getPlayField() const { return _playField; }
 
 protected:
     GameBaseScene() = default;
@@ -105,6 +108,53 @@ protected:
         _kind = game.kind;
         _index = game.index;
     }
+
+    // The end of every game's create(): the new scene initialised for its index and autoreleased, or released
+    // and null when it cannot be set up.
+    template <class Game>
+    static Game* initialisedOrNull(Game* scene, int index) {
+        if (!scene->initWithIndex(index)) {
+            scene->release();
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
+
+    // What a game tells the shared first steps of its set-up.
+    struct GameSetup {
+        const char* logTag;        // the game's own tag, also for the lines the helpers below write
+        GameId game;               // the game's kind and index
+        int indexCount;            // its indices are 0 .. indexCount - 1
+        const char* badIndexText;  // logged, followed by the index, for an index outside them
+    };
+    // The index check, the base's part of the set-up and the game's id; false (logged) when the game cannot
+    // be made.
+    bool initGame(const GameSetup& setup);
+
+    // Where the play field goes: at the window's centre, or centred across at the layout's own height.
+    enum class FieldPlacement { Centre, CentreAcross };
+    // Reads the play field layout into `_playField` and places it; false (logged) when it cannot be read.
+    bool loadPlayField(const char* file, FieldPlacement placement = FieldPlacement::Centre);
+    // Scales the play field so that its background fills the window's height, sets `_fieldScale` and
+    // `_fieldSize` (the window in field points) and puts the field in a clip layer of the scene's size.
+    void fitPlayField(glanport::Node* background);
+
+    // The first node of a layout (its root included) with this string tag; null (logged) when there is none.
+    glanport::Node* layoutChild(glanport::Node* root, const std::string& tag) const;
+    // Shows a picture file on a sprite of a layout; false (logged) when the node is no sprite or the picture
+    // cannot be shown.
+    bool setPicture(glanport::Node* node, const std::string& file) const;
+    // The touch effect at a point of the play field; it removes itself when its timeline ends.
+    void showTouchEffect(const glanport::Vec2& point, int zOrder = 0);
+
+    // Plays an effect and remembers its id, so that leaving the game silences what it started and nothing
+    // else; returns the id (0 when nothing plays).
+    unsigned playEffect(const std::string& path);
+    // Stops every remembered effect that may still sound.
+    void stopGameEffects();
+    // Stops the actions of a node and of everything below it.
+    static void stopActionsBelow(glanport::Node* node);
 
     void addGameMenu();
     void removeGameMenu();
@@ -120,6 +170,9 @@ protected:
 
     glanport::Size _windowSize;
     float _uiScale = 1.0f;
+    glanport::Node* _playField = nullptr;  // in the scene's tree
+    float _fieldScale = 1.0f;
+    glanport::Size _fieldSize;
 
 private:
     // The menu items' selectors: a press is a real press, with its sender.
@@ -132,6 +185,7 @@ private:
     void openGame(const GameId& game, bool fromLeft);
     void openHomeScreen(int lessonNumber);
     void openFaceSelect(const std::string& route);
+    const char* logTag() const;
 
     int _kind = 0;
     int _index = 0;
@@ -144,4 +198,6 @@ private:
     std::string _endingVoicePath;
     int _autoTransitionTicks = 0;
     int _autoTransitionLimit = 0;
+    const char* _logTag = nullptr;  // the game's tag for the helpers' lines; the base's own until it is set
+    std::vector<unsigned> _effectIds;
 };

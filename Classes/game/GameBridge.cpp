@@ -14,8 +14,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/input/Touch.h"
-#include "engine/sprite/Sprite.h"
-#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkUtil.h"
 
@@ -45,7 +43,6 @@ constexpr const char* kQuestionPictureFormat = "game/02/q_%i.png";
 constexpr const char* kBoxFileFormat = "game/02/box_%02d.ccbi";
 constexpr const char* kWordPictureFormat = "game/02/w_%02d.png";
 constexpr const char* kLandingEffectFile = "game/01/effect_pang_mov.ccbi";
-constexpr const char* kTouchEffectFile = "effect/touch_effect.ccbi";
 constexpr const char* kCostumeFileFormat = "character/c_%s.ccbi";
 constexpr const char* kMusic = "sound/bridge/bgm_game2.mp3";
 constexpr const char* kWhistleSound = "sound/bridge/whistle.mp3";
@@ -68,8 +65,6 @@ constexpr float kBoxBob = 9;
 constexpr float kBridgeBoxScale = 0.765f;
 // The costume's 300 x 460 frame standing in the holder's 130 x 200 body.
 constexpr float kCostumeScale = 0.42f;
-// Effects this game may still hear when it is left: a few clips overlap at most.
-constexpr size_t kRememberedEffects = 16;
 
 Vec2 gapPosition(int question) {
     return Vec2(question * kBridgeStep - 250, -65);
@@ -77,24 +72,6 @@ Vec2 gapPosition(int question) {
 
 Vec2 characterPositionOnGap(int question) {
     return Vec2(question * kBridgeStep - 255, 45);
-}
-
-Node* child(Node* root, const std::string& tag) {
-    Node* found = root ? ZelkUtil::findFirstChildByTag(root, tag, true) : nullptr;
-    if (found == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "the layout has no node tagged \"%s\"",
-                      tag.c_str());
-    }
-    return found;
-}
-
-void setPicture(Node* node, const std::string& file) {
-    auto* sprite = dynamic_cast<glanport::Sprite*>(node);
-    if (sprite == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no sprite to show %s", file.c_str());
-        return;
-    }
-    sprite->setTextureWithFile(file);
 }
 
 glanport::FiniteTimeAction* call(std::function<void()> step) {
@@ -120,13 +97,7 @@ std::string listItem(const char* list, int index) {
 }  // namespace
 
 GameBridge* GameBridge::create(int subIndex) {
-    auto* scene = new GameBridge();
-    if (!scene->initWithIndex(subIndex)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initialisedOrNull(new GameBridge(), subIndex);
 }
 
 // --- words
@@ -171,43 +142,25 @@ void GameBridge::buildWordLists() {
 // ---------------------------------------------------------------------------------
 
 bool GameBridge::initWithIndex(int subIndex) {
-    if (!GameBaseScene::init(0)) {
-        return false;
-    }
-    if (subIndex < 0 || subIndex >= kLessonCount) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no bridge game for sub-index %d", subIndex);
+    if (!initGame({kTag, GameId{kKindBridge, subIndex}, kLessonCount, "no bridge game for sub-index"}) ||
+        !loadPlayField(kFieldFile)) {
         return false;
     }
     _subIndex = subIndex;
-    setGameId(GameId{kKindBridge, subIndex});
-
-    _playField = ZelkUtil::loadLayout(kFieldFile, this);
-    if (_playField == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot read %s", kFieldFile);
-        return false;
-    }
-    _playField->setPosition(_windowSize.width / 2, _windowSize.height / 2);
-    Node* background = child(_playField, "spBG");
-    _character = child(_playField, kTagCharacter);
-    _treasure = child(_playField, "ccbTreasure");
-    _guide = child(_playField, "ccbGuide");
-    _question = child(_playField, "ccbQuestion");
-    _boxLayer = child(_playField, "layerBox");
-    _finishLayer = child(_playField, "layerFinish");
-    _particleLayer = child(_playField, "layerParticle");
+    Node* background = layoutChild(_playField, "spBG");
+    _character = layoutChild(_playField, kTagCharacter);
+    _treasure = layoutChild(_playField, "ccbTreasure");
+    _guide = layoutChild(_playField, "ccbGuide");
+    _question = layoutChild(_playField, "ccbQuestion");
+    _boxLayer = layoutChild(_playField, "layerBox");
+    _finishLayer = layoutChild(_playField, "layerFinish");
+    _particleLayer = layoutChild(_playField, "layerParticle");
     if (background == nullptr || _character == nullptr || _treasure == nullptr || _guide == nullptr ||
         _question == nullptr || _boxLayer == nullptr || _finishLayer == nullptr ||
         _particleLayer == nullptr) {
         return false;
     }
-    const float backgroundHeight = background->getContentSize().height * background->getScaleY();
-    _fieldScale = backgroundHeight > 0 ? _windowSize.height / backgroundHeight : 1.0f;
-    _fieldSize = glanport::Size(_windowSize.width / _fieldScale, _windowSize.height / _fieldScale);
-    ZelkClipLayer* clip = ZelkClipLayer::create();
-    clip->setContentSize(getContentSize());
-    addChild(clip);
-    _playField->setScale(_fieldScale);
-    clip->addChild(_playField);
+    fitPlayField(background);
 
     registerTouchableNode(_character);
     dressCharacter();
@@ -216,9 +169,9 @@ bool GameBridge::initWithIndex(int subIndex) {
 
     buildWordLists();
 
-    playLayoutTimeline(child(_playField, "ccbCloud"), "normal", nullptr);
+    playLayoutTimeline(layoutChild(_playField, "ccbCloud"), "normal", nullptr);
     for (int i = 0; i < 2; ++i) {
-        playLayoutTimeline(child(_playField, strutil::format("ccbSea%i", i)), "normal", nullptr);
+        playLayoutTimeline(layoutChild(_playField, strutil::format("ccbSea%i", i)), "normal", nullptr);
     }
     // Touches that hit no box and not the character still reach the game, for the touch effect.
     registerTouchableNode(background);
@@ -231,7 +184,7 @@ void GameBridge::dressCharacter() {
     UserDataManager* data = UserDataManager::it();
     const std::string file =
         strutil::format(kCostumeFileFormat, data->getImageName(data->getSelectedCostumeIdx()).c_str());
-    Node* holder = child(_character, "layerCharacter");
+    Node* holder = layoutChild(_character, "layerCharacter");
     Node* costume = holder ? ZelkUtil::loadLayout(file, this) : nullptr;
     if (costume == nullptr) {
         glanport::log(glanport::LogPriority::Error, kTag, "the character has no costume %s", file.c_str());
@@ -290,7 +243,7 @@ void GameBridge::showQuestion() {
     _question->setPosition(at);
     playLayoutTimeline(_question, "start", nullptr);
     const int right = _familyWords[static_cast<size_t>(_questionNumber % kWordsPerFamily)];
-    setPicture(child(_question, "spWord"),
+    setPicture(layoutChild(_question, "spWord"),
                strutil::format(kQuestionPictureFormat, questionPictureNumber(_subIndex, right)));
     runAction(glanport::Sequence::create(call([this] { playSoundWhistle(); }),
                                          glanport::DelayTime::create(1.0f),
@@ -315,7 +268,7 @@ void GameBridge::showBox() {
         }
         box->setPosition(i * 248.0f - 256, (i % 2) * 13.0f - 277);
         box->setTag(i);
-        setPicture(child(box, "spWord"),
+        setPicture(layoutChild(box, "spWord"),
                    strutil::format(kWordPictureFormat, _choices[static_cast<size_t>(i)] + 1));
         box->addTagStr(strutil::format(kTagBoxSlotFormat, i));
         box->addTagStr(kTagBox);
@@ -487,25 +440,8 @@ void GameBridge::finishGameAnimation() {
 // --- effects and leaving
 // -------------------------------------------------------------------------------------
 
-void GameBridge::showTouchEffect(const Vec2& point) {
-    Node* effect = ZelkUtil::loadLayout(kTouchEffectFile, this);
-    if (effect == nullptr) {
-        return;
-    }
-    effect->setPosition(point);
-    _playField->addChild(effect);
-    playLayoutTimeline(effect, "touch", glanport::RemoveSelf::create());
-}
-
 void GameBridge::after(float seconds, std::function<void()> step) {
     runAction(glanport::Sequence::create(glanport::DelayTime::create(seconds), call(std::move(step))));
-}
-
-void GameBridge::playEffect(const std::string& path) {
-    if (_effectIds.size() >= kRememberedEffects) {
-        _effectIds.erase(_effectIds.begin());
-    }
-    _effectIds.push_back(ZelkSoundManager::playEffect(path));
 }
 
 void GameBridge::onExitTransitionDidStart() {
@@ -517,13 +453,6 @@ void GameBridge::onExitTransitionDidStart() {
 // nothing of this one and nothing keeps this scene alive.
 void GameBridge::stopEverything() {
     unscheduleAllSelectors();
-    std::vector<Node*> nodes;
-    ZelkUtil::findAllChildsByClass(this, nodes);
-    for (Node* node : nodes) {
-        node->stopAllActions();
-    }
-    for (unsigned id : _effectIds) {
-        ZelkSoundManager::stopEffect(id);
-    }
-    _effectIds.clear();
+    stopActionsBelow(this);
+    stopGameEffects();
 }

@@ -49,7 +49,6 @@ public:
     const std::vector<int>& getFamilyWords() const { return _familyWords; }
     const std::vector<int>& getOtherWords() const { return _otherWords; }
     const std::vector<int>& getChoices() const { return _choices; }
-    glanport::Node* getPlayField() const { return _playField; }
     glanport::Node* getCharacter() const { return _character; }
     glanport::Node* getTreasure() const { return _treasure; }
     glanport::Node* getGuide() const { return _guide; }
@@ -79,21 +78,17 @@ private:
     void playSoundWord();
     void resetGame();
     void finishGameAnimation();
-    void showTouchEffect(const glanport::Vec2& point);
 
     void buildWordLists();
     void dressCharacter();
     void playWrongVoice();
     void after(float seconds, std::function<void()> step);
-    void playEffect(const std::string& path);
     void stopEverything();
 
     int _subIndex = 0;
     int _currentWord = -1;
-    glanport::Node* _playField = nullptr;  // in the scene's tree, as are the nodes below
-    float _fieldScale = 1.0f;
-    glanport::Size _fieldSize;
     bool _boxesReady = false;
+    // Nodes of the play field, in the scene's tree.
     glanport::Node* _character = nullptr;
     glanport::Node* _treasure = nullptr;
     glanport::Node* _guide = nullptr;
@@ -106,6 +101,4 @@ private:
     std::vector<int> _familyWords;
     std::vector<int> _otherWords;
     std::vector<int> _choices;
-    // The effects this game started, so that leaving it silences them and nothing else.
-    std::vector<unsigned> _effectIds;
 };

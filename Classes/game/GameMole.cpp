@@ -14,7 +14,6 @@
 #include "engine/input/Touch.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/sprite/Sprite.h"
-#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkString.h"
 #include "framework/ZelkUtil.h"
@@ -56,7 +55,8 @@ constexpr int kBalloonKinds = static_cast<int>(sizeof(kBalloonFiles) / sizeof(kB
 constexpr const char* kBalloonWordFormat = "game/03/game03_txt_%02d.png";
 constexpr const char* kShownWordFormat = "game/03/game03_txt2_%02d.png";
 constexpr const char* kFigureFormat = "game/03/game03_bv_%i.ccbi";
-constexpr const char* kTouchEffectFile = "effect/touch_effect.ccbi";
+// The touch effect shows above the rising objects.
+constexpr int kTouchEffectZOrder = 10;
 
 constexpr const char* kMusic = "sound/mole/bgm_game3.mp3";
 constexpr const char* kRightSound = "sound/mole/right.mp3";
@@ -79,27 +79,6 @@ constexpr float kRightToWordSeconds = 1.0f;
 constexpr float kWordFadeSeconds = 0.1f;
 constexpr float kWordShownSeconds = 1.5f;
 constexpr float kHideToNextTurnSeconds = 1.0f;
-// Effects the game keeps track of, to cut them when the child leaves; older ones have ended by then.
-constexpr size_t kTrackedEffects = 16;
-
-int g_liveGames = 0;
-
-Node* child(Node* root, const char* tag) {
-    Node* found = ZelkUtil::findFirstChildByTag(root, tag, true);
-    if (found == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "the layout has no node tagged \"%s\"", tag);
-    }
-    return found;
-}
-
-void setPicture(Node* node, const std::string& file) {
-    auto* sprite = dynamic_cast<glanport::Sprite*>(node);
-    if (sprite == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no sprite to show %s", file.c_str());
-        return;
-    }
-    sprite->setTextureWithFile(file);
-}
 
 std::string runningTimelineOf(const Node* node) {
     glanport::AnimationManager* manager = ZelkUtil::getAnimationManager(node);
@@ -113,39 +92,14 @@ void shuffleTimes(std::vector<int>& values, int times) {
     }
 }
 
-void stopEverything(Node* node) {
-    node->stopAllActions();
-    for (Node* each : node->getChildren()) {
-        stopEverything(each);
-    }
-}
-
 glanport::FiniteTimeAction* call(std::function<void()> step) {
     return glanport::CallFunc::create(std::move(step));
 }
 
 }  // namespace
 
-GameMole::GameMole() {
-    ++g_liveGames;
-}
-
-GameMole::~GameMole() {
-    --g_liveGames;
-}
-
-int GameMole::getLiveCount() {
-    return g_liveGames;
-}
-
 GameMole* GameMole::create(int subIndex) {
-    auto* scene = new GameMole();
-    if (!scene->initWithIndex(subIndex)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initialisedOrNull(new GameMole(), subIndex);
 }
 
 std::string GameMole::wordOf(int word) {
@@ -182,39 +136,21 @@ std::vector<Node*> GameMole::getObjects() const {
 // ---------------------------------------------------------------------------------
 
 bool GameMole::initWithIndex(int subIndex) {
-    if (subIndex < 0 || subIndex >= kSubIndexCount) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no balloon game for sub-index %d", subIndex);
-        return false;
-    }
-    if (!GameBaseScene::init(0)) {
+    if (!initGame({kTag, GameId{kKindBalloon, subIndex}, kSubIndexCount, "no balloon game for sub-index"}) ||
+        !loadPlayField(kFieldFile)) {
         return false;
     }
     _subIndex = subIndex;
-    setGameId(GameId{kKindBalloon, subIndex});
-
-    _playField = ZelkUtil::loadLayout(kFieldFile, this);
-    if (_playField == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot read %s", kFieldFile);
-        return false;
-    }
-    _playField->setPosition(_windowSize.width / 2, _windowSize.height / 2);
-    Node* background = child(_playField, "spBG");
-    _familyText = child(_playField, "spWord");
-    _light = child(_playField, "ccbLight");
-    _star = child(_playField, "ccbStar");
-    _holeLayer = child(_playField, "posObj");
-    _objectLayer = child(_playField, "layerObj");
+    Node* background = layoutChild(_playField, "spBG");
+    _familyText = layoutChild(_playField, "spWord");
+    _light = layoutChild(_playField, "ccbLight");
+    _star = layoutChild(_playField, "ccbStar");
+    _holeLayer = layoutChild(_playField, "posObj");
+    _objectLayer = layoutChild(_playField, "layerObj");
     if (background == nullptr || _familyText == nullptr || _holeLayer == nullptr || _objectLayer == nullptr) {
         return false;
     }
-    const float backgroundHeight = background->getContentSize().height * background->getScaleY();
-    _fieldScale = backgroundHeight > 0 ? _windowSize.height / backgroundHeight : 1.0f;
-    _fieldSize = glanport::Size(_windowSize.width / _fieldScale, _windowSize.height / _fieldScale);
-    ZelkClipLayer* clip = ZelkClipLayer::create();
-    clip->setContentSize(getContentSize());
-    addChild(clip);
-    _playField->setScale(_fieldScale);
-    clip->addChild(_playField);
+    fitPlayField(background);
 
     setFamilyPicture(strutil::format(kFamilyTextFormat, _subIndex + 1));
     // The "ch" lesson's family text depends on each turn's word, so it waits for the first turn.
@@ -294,12 +230,9 @@ void GameMole::onExit() {
 void GameMole::stopPlay() {
     _ready = false;
     if (_playField != nullptr) {
-        stopEverything(_playField);
+        stopActionsBelow(_playField);
     }
-    for (unsigned id : _effectIds) {
-        ZelkSoundManager::stopEffect(id);
-    }
-    _effectIds.clear();
+    stopGameEffects();
 }
 
 // --- a turn
@@ -381,7 +314,7 @@ Node* GameMole::getRandomBalloon() {
 }
 
 void GameMole::putWordOn(Node* object, int word) {
-    setPicture(child(object, "spWord"), strutil::format(kBalloonWordFormat, word + 1));
+    setPicture(layoutChild(object, "spWord"), strutil::format(kBalloonWordFormat, word + 1));
     object->setUserObject(kUserWordIndex, ZelkString::create(strutil::format("%i", word)));
 }
 
@@ -425,7 +358,7 @@ void GameMole::onTouchEvent(Node* node, glanport::Touch* touch, int phase) {
         checkTouchObj(node->getTag());
         return;
     }
-    showTouchEffect(_playField->convertTouchToNodeSpace(touch));
+    showTouchEffect(_playField->convertTouchToNodeSpace(touch), kTouchEffectZOrder);
 }
 
 void GameMole::checkTouchObj(int hole) {
@@ -571,27 +504,10 @@ void GameMole::gameFinish() {
     onComplete();
 }
 
-void GameMole::showTouchEffect(const Vec2& point) {
-    Node* effect = ZelkUtil::loadLayout(kTouchEffectFile, this);
-    if (effect == nullptr) {
-        return;
-    }
-    effect->setPosition(point);
-    _playField->addChild(effect, 10);
-    playLayoutTimeline(effect, "touch", glanport::RemoveSelf::create());
-}
-
 // --- helpers
 // -------------------------------------------------------------------------------------------------
 
 void GameMole::after(float seconds, std::function<void()> step) {
     _playField->runAction(
         glanport::Sequence::create(glanport::DelayTime::create(seconds), call(std::move(step))));
-}
-
-void GameMole::playEffect(const std::string& path) {
-    if (_effectIds.size() >= kTrackedEffects) {
-        _effectIds.erase(_effectIds.begin());
-    }
-    _effectIds.push_back(ZelkSoundManager::playEffect(path));
 }

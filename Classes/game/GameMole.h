@@ -35,7 +35,6 @@ public:
     static constexpr const char* kUserWordIndex = "wordidx";
 
     static GameMole* create(int subIndex);
-    ~GameMole() override;
     virtual bool initWithIndex(int subIndex);
 
     void onEnter() override;
@@ -47,8 +46,6 @@ public:
     static std::string wordOf(int word);
     // The hole position of a hole number in the play field.
     static glanport::Vec2 holePosition(int hole);
-    // Games alive now: a game left in the middle must be freed once the next scene runs.
-    static int getLiveCount();
 
     // Speech of a word, or (empty text) of the family.
     std::string speechPath(const std::string& text) const;
@@ -67,7 +64,6 @@ public:
     const std::vector<int>& getDecoys() const { return _decoys; }
     // The six objects of the turn, by hole.
     std::vector<glanport::Node*> getObjects() const;
-    glanport::Node* getPlayField() const { return _playField; }
     glanport::Node* getFamilyText() const { return _familyText; }
     glanport::Sprite* getShownWord() const { return _shownWord; }
     glanport::Node* getLight() const { return _light; }
@@ -80,7 +76,7 @@ protected:
     void onTouchEvent(glanport::Node* node, glanport::Touch* touch, int phase) override;
 
 private:
-    GameMole();
+    GameMole() = default;
 
     void initWordLists();
     void initBalloon();
@@ -98,24 +94,20 @@ private:
     void resetBalloon();
     void resetWord();
     void gameFinish();
-    void showTouchEffect(const glanport::Vec2& point);
 
     void setFamilyPicture(const std::string& file);
     void putWordOn(glanport::Node* object, int word);
     void after(float seconds, std::function<void()> step);
-    void playEffect(const std::string& path);
     // Leaving the game: nothing more moves or sounds.
     void stopPlay();
 
     int _subIndex = 0;
-    glanport::Node* _playField = nullptr;  // in the scene's tree, as are the nodes below
-    float _fieldScale = 1.0f;
-    glanport::Size _fieldSize;
     bool _ready = false;
     int _rightPickCount = 0;
     int _decoyPickCount = 0;
     int _shownCount = 0;
     int _foundCount = 0;
+    // Nodes of the play field, in the scene's tree.
     glanport::Node* _familyText = nullptr;
     glanport::Sprite* _shownWord = nullptr;
     glanport::Node* _light = nullptr;
@@ -128,5 +120,4 @@ private:
     std::vector<glanport::RetainPtr<glanport::Node>> _objects;
     int _balloonCounter = 0;
     std::string _familyPicture;
-    std::vector<unsigned> _effectIds;
 };

@@ -15,8 +15,6 @@
 #include "engine/input/Touch.h"
 #include "engine/layout/AnimationManager.h"
 #include "engine/scene/Director.h"
-#include "engine/sprite/Sprite.h"
-#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkString.h"
 #include "framework/ZelkUtil.h"
@@ -40,7 +38,6 @@ constexpr const char* kWordPictureFormat = "game/04/game04_%02d.ccbi";
 constexpr const char* kFinaleFile = "game/04/game04_last_motion.ccbi";
 constexpr const char* kParticleFile = "game_last/game_last_bg_particle.ccbi";
 constexpr const char* kLandingEffectFile = "game/01/effect_pang_mov.ccbi";
-constexpr const char* kTouchEffectFile = "effect/touch_effect.ccbi";
 
 constexpr const char* kMusic = "sound/roller/bgm_game4.mp3";
 constexpr const char* kChugSound = "sound/roller/chug.mp3";
@@ -91,22 +88,6 @@ glanport::FiniteTimeAction* call(std::function<void()> step) {
     return glanport::CallFunc::create(std::move(step));
 }
 
-Node* child(Node* root, const std::string& tag) {
-    Node* found = root != nullptr ? ZelkUtil::findFirstChildByTag(root, tag, false) : nullptr;
-    if (found == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "the layout has no node tagged \"%s\"",
-                      tag.c_str());
-    }
-    return found;
-}
-
-void setPicture(Node* node, const std::string& file) {
-    auto* sprite = dynamic_cast<glanport::Sprite*>(node);
-    if (sprite == nullptr || !sprite->setTextureWithFile(file)) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot show %s", file.c_str());
-    }
-}
-
 std::string userText(Node* node, const char* name) {
     auto* text = node != nullptr ? dynamic_cast<ZelkString*>(node->getUserObject(name)) : nullptr;
     return text != nullptr ? text->getString() : std::string();
@@ -126,13 +107,7 @@ void shuffleRepeatedly(std::vector<int>& values, int times) {
 }  // namespace
 
 GameRoller* GameRoller::create(int subIndex) {
-    auto* scene = new GameRoller();
-    if (!scene->initWithIndex(subIndex)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initialisedOrNull(new GameRoller(), subIndex);
 }
 
 GameRoller::~GameRoller() {
@@ -201,51 +176,33 @@ int GameRoller::wordNumberOf(Node* node, const char* name) {
 // ---------------------------------------------------------------------------------
 
 bool GameRoller::initWithIndex(int subIndex) {
-    if (!GameBaseScene::init(0)) {
-        return false;
-    }
-    if (subIndex < 0 || subIndex >= kLessonCount) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no roller game for sub-index %d", subIndex);
+    if (!initGame({kTag, GameId{kKindRoller, subIndex}, kLessonCount, "no roller game for sub-index"}) ||
+        !loadPlayField(kFieldFile, FieldPlacement::CentreAcross)) {
         return false;
     }
     _subIndex = subIndex;
     _carCount = kCarCount;
-    setGameId(GameId{kKindRoller, subIndex});
-
-    _playField = ZelkUtil::loadLayout(kFieldFile, this);
-    if (_playField == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot read %s", kFieldFile);
-        return false;
-    }
-    Node* background = child(_playField, kTagBackground);
-    _layerAll = child(_playField, kTagLayerAll);
-    _rail = child(_layerAll, kTagRail);
+    Node* background = layoutChild(_playField, kTagBackground);
+    _layerAll = layoutChild(_playField, kTagLayerAll);
+    _rail = layoutChild(_layerAll, kTagRail);
     if (background == nullptr || _layerAll == nullptr || _rail == nullptr) {
         return false;
     }
-    _playField->setPosition(_windowSize.width / 2, _playField->getPosition().y);
-    const float backgroundHeight = background->getContentSize().height * background->getScaleY();
-    _fieldScale = backgroundHeight > 0 ? _windowSize.height / backgroundHeight : 1.0f;
-    _fieldSize = glanport::Size(_windowSize.width / _fieldScale, _windowSize.height / _fieldScale);
-    ZelkClipLayer* clip = ZelkClipLayer::create();
-    clip->setContentSize(getContentSize());
-    addChild(clip);
-    _playField->setScale(_fieldScale);
-    clip->addChild(_playField);
+    fitPlayField(background);
 
     const int first = subIndex * kCarCount;
     _carWords = {first, first + 1, first + 2};
     shuffleRepeatedly(_carWords, 3 + ZelkUtil::random_int(4));
 
     for (int i = 0; i < kCarCount; ++i) {
-        Node* car = child(_playField, strutil::format("roller%i", i));
+        Node* car = layoutChild(_playField, strutil::format("roller%i", i));
         if (car == nullptr) {
             return false;
         }
         const int word = _carWords[static_cast<size_t>(i)];
         car->setPosition(kCarStartX + kCarSpacing * static_cast<float>(i), kCarY);
         setUserText(car, kUserWordIndex, strutil::format("%i", word));
-        setPicture(child(car, kTagLabel), strutil::format(kLabelFormat, word + 1));
+        setPicture(layoutChild(car, kTagLabel), strutil::format(kLabelFormat, word + 1));
         _cars.push_back(car);
 
         Node* object = loadWordPicture(first + i);
@@ -432,7 +389,7 @@ void GameRoller::rideCar(Node* car, Node* object) {
     _placedWords.push_back(word);
     if (Node* passenger = loadWordPicture(strutil::parseString<int>(word))) {
         passenger->setPosition(kPassengerX, 0);
-        if (Node* seat = child(car, kTagPassengers)) {
+        if (Node* seat = layoutChild(car, kTagPassengers)) {
             seat->addChild(passenger);
         }
         playLayoutTimeline(passenger, "mov", nullptr);
@@ -489,19 +446,19 @@ void GameRoller::showFinish() {
     }
     playLayoutTimeline(finale, kFinaleTimeline, nullptr);
     for (int i = 0; i < kCarCount; ++i) {
-        Node* car = child(finale, strutil::format("lastroller%i", i));
+        Node* car = layoutChild(finale, strutil::format("lastroller%i", i));
         if (car == nullptr) {
             continue;
         }
         const int word = _carWords[static_cast<size_t>(i)];
-        if (Node* seat = child(car, kTagPassengers)) {
+        if (Node* seat = layoutChild(car, kTagPassengers)) {
             if (Node* passenger = loadWordPicture(word)) {
                 passenger->setPosition(kPassengerX, 0);
                 seat->addChild(passenger);
                 playLayoutTimeline(passenger, "mov", nullptr);
             }
         }
-        setPicture(child(car, kTagLabel), strutil::format(kLabelFormat, word + 1));
+        setPicture(layoutChild(car, kTagLabel), strutil::format(kLabelFormat, word + 1));
     }
     _rail->removeFromParent();
     _rail = nullptr;
@@ -509,7 +466,7 @@ void GameRoller::showFinish() {
     ZelkSoundManager::playEffect(kTrainSound);
     if (Node* particles = ZelkUtil::loadLayout(kParticleFile, this)) {
         particles->setPosition(_windowSize.width / 2, _windowSize.height / 2);
-        if (Node* background = child(particles, kTagBackground)) {
+        if (Node* background = layoutChild(particles, kTagBackground)) {
             const float height = background->getContentSize().height * background->getScaleY();
             if (height > 0) {
                 particles->setScale(_windowSize.height / height);
@@ -533,16 +490,6 @@ void GameRoller::onSequenceCompleted(glanport::AnimationManager*, const std::str
 
 void GameRoller::playChugSound() {
     ZelkSoundManager::playEffect(kChugSound);
-}
-
-void GameRoller::showTouchEffect(const Vec2& point) {
-    Node* effect = ZelkUtil::loadLayout(kTouchEffectFile, this);
-    if (effect == nullptr) {
-        return;
-    }
-    effect->setPosition(point);
-    _playField->addChild(effect);
-    playLayoutTimeline(effect, "touch", glanport::RemoveSelf::create());
 }
 
 void GameRoller::after(Node* node, float seconds, std::function<void()> step) {
@@ -570,9 +517,5 @@ void GameRoller::stopEverything() {
             }
         }
     }
-    std::vector<Node*> nodes;
-    ZelkUtil::findAllChildsByClass(this, nodes);
-    for (Node* node : nodes) {
-        node->stopAllActions();
-    }
+    stopActionsBelow(this);
 }

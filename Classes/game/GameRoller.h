@@ -43,7 +43,6 @@ public:
 
     // What a test or a script needs to see of the game's state.
     int getSubIndex() const { return _subIndex; }
-    glanport::Node* getPlayField() const { return _playField; }
     glanport::Node* getLayerAll() const { return _layerAll; }
     glanport::Node* getCar(int i) const;
     glanport::Node* getObject(int i) const;
@@ -76,7 +75,6 @@ private:
     void finalMove();
     void showFinish();
     void playChugSound();
-    void showTouchEffect(const glanport::Vec2& point);
 
     void returnDraggedObject();
     void rideCar(glanport::Node* car, glanport::Node* object);
@@ -86,13 +84,11 @@ private:
     static int wordNumberOf(glanport::Node* node, const char* name);
 
     int _subIndex = 0;
-    glanport::Node* _playField = nullptr;  // in the scene's tree, as are the nodes below
-    float _fieldScale = 1.0f;
-    glanport::Size _fieldSize;
     bool _finished = false;
     int _carCount = kCarCount;
     int _currentObject = 0;
     int _placedCount = 0;
+    // Nodes of the play field, in the scene's tree.
     glanport::Node* _draggedObject = nullptr;
     glanport::Node* _targetCar = nullptr;
     std::vector<glanport::Node*> _objects;

@@ -20,9 +20,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "framework/ZelkClipLayer.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkString.h"
 #include "framework/ZelkUtil.h"
@@ -69,7 +67,6 @@ constexpr const char* kBallPictureFormat = "game_words/w_%i_bubble_%02d.png";
 constexpr const char* kPiecePictureFormat = "game_words/%02d_%s_%s.png";
 constexpr const char* kBubbleFile = "game_words/bubble_game.ccbi";
 constexpr const char* kWordPictureFormat = "game_words/%02d_p_%s.png";
-constexpr const char* kTouchEffectFile = "effect/touch_effect.ccbi";
 constexpr const char* kMusicFormat = "sound/word/bgm_word%i.mp3";
 constexpr const char* kSpeechFormat = "sound/word/word/%02d_%s/%s.mp3";
 constexpr const char* kAppearSound = "sound/word/appear.mp3";
@@ -109,23 +106,6 @@ void enableOpacityCascading(Node* root) {
     }
 }
 
-Node* child(Node* root, const char* tag) {
-    Node* found = ZelkUtil::findFirstChildByTag(root, tag, true);
-    if (found == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "the layout has no node tagged \"%s\"", tag);
-    }
-    return found;
-}
-
-void setPicture(Node* node, const std::string& file) {
-    auto* sprite = dynamic_cast<glanport::Sprite*>(node);
-    if (sprite == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no sprite to show %s", file.c_str());
-        return;
-    }
-    sprite->setTextureWithFile(file);
-}
-
 float readFloat(Node* node, const char* name, float fallback) {
     auto* text = dynamic_cast<ZelkString*>(node->getUserObject(name));
     return text ? strutil::parseString<float>(text->getString()) : fallback;
@@ -151,13 +131,7 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> options
 }  // namespace
 
 GameWord* GameWord::create(int index) {
-    auto* scene = new GameWord();
-    if (!scene->initWithIndex(index)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initialisedOrNull(new GameWord(), index);
 }
 
 GameWord::~GameWord() {
@@ -168,36 +142,21 @@ GameWord::~GameWord() {
 }
 
 bool GameWord::initWithIndex(int index) {
-    if (!GameBaseScene::init(0)) {
+    if (!initGame({kTag, GameId{kKindWord, index}, kLessonCount, "no word bubble game for menu index"})) {
         return false;
     }
     _index = index;
-    setGameId(GameId{kKindWord, index});
-    if (!initWords()) {
+    if (!initWords() || !loadPlayField(kFieldFile)) {
         return false;
     }
-
-    _playField = ZelkUtil::loadLayout(kFieldFile, this);
-    if (_playField == nullptr) {
-        glanport::log(glanport::LogPriority::Error, kTag, "cannot read %s", kFieldFile);
-        return false;
-    }
-    _playField->setPosition(_windowSize.width / 2, _windowSize.height / 2);
-    Node* background = child(_playField, "spBG");
-    _wordLayer = child(_playField, "layerWord");
-    _ballLayer = child(_playField, "layerBall");
+    Node* background = layoutChild(_playField, "spBG");
+    _wordLayer = layoutChild(_playField, "layerWord");
+    _ballLayer = layoutChild(_playField, "layerBall");
     if (background == nullptr || _wordLayer == nullptr || _ballLayer == nullptr) {
         return false;
     }
     setPicture(background, strutil::format(kBackgroundFormat, theme()));
-    const float backgroundHeight = background->getContentSize().height * background->getScaleY();
-    _fieldScale = backgroundHeight > 0 ? _windowSize.height / backgroundHeight : 1.0f;
-    _fieldSize = glanport::Size(_windowSize.width / _fieldScale, _windowSize.height / _fieldScale);
-    ZelkClipLayer* clip = ZelkClipLayer::create();
-    clip->setContentSize(getContentSize());
-    addChild(clip);
-    _playField->setScale(_fieldScale);
-    clip->addChild(_playField);
+    fitPlayField(background);
 
     _card = ZelkUtil::loadLayout(strutil::format(kCardFormat, index + 1, _family.c_str()), this);
     if (_card == nullptr) {
@@ -207,12 +166,13 @@ bool GameWord::initWithIndex(int index) {
     enableOpacityCascading(_card);
     const std::string blankPicture = strutil::format(kBlankPictureFormat, theme());
     if (_mode == kEitherSide) {
-        setPicture(child(_card, "spBlankLeft"), blankPicture);
-        setPicture(child(_card, "spBlankRight"), blankPicture);
+        setPicture(layoutChild(_card, "spBlankLeft"), blankPicture);
+        setPicture(layoutChild(_card, "spBlankRight"), blankPicture);
     } else {
-        setPicture(child(_card, "spBlank"), blankPicture);
+        setPicture(layoutChild(_card, "spBlank"), blankPicture);
     }
-    setPicture(child(_card, "spWord"), strutil::format(kFamilyPictureFormat, index + 1, _family.c_str()));
+    setPicture(layoutChild(_card, "spWord"),
+               strutil::format(kFamilyPictureFormat, index + 1, _family.c_str()));
     _card->setVisible(false);
     _wordLayer->addChild(_card);
 
@@ -223,10 +183,6 @@ bool GameWord::initWithIndex(int index) {
 }
 
 bool GameWord::initWords() {
-    if (_index < 0 || _index >= kLessonCount) {
-        glanport::log(glanport::LogPriority::Error, kTag, "no word bubble game for menu index %d", _index);
-        return false;
-    }
     const WordLesson& lesson = kLessons[_index];
     _family = lesson.family;
     _pieces = strutil::split(lesson.pieces, "/");
@@ -270,8 +226,8 @@ void GameWord::showBall() {
         }
         enableOpacityCascading(ball);
         ball->setTag(k);
-        setPicture(child(ball, "spBubble"), strutil::format(kBallPictureFormat, theme(), k + 1));
-        setPicture(child(ball, "spWord"),
+        setPicture(layoutChild(ball, "spBubble"), strutil::format(kBallPictureFormat, theme(), k + 1));
+        setPicture(layoutChild(ball, "spWord"),
                    strutil::format(kPiecePictureFormat, _index + 1, _family.c_str(), _pieces[k].c_str()));
         fitPiecePicture(ball, _pieces[k]);
 
@@ -289,8 +245,8 @@ void GameWord::showBall() {
 }
 
 void GameWord::fitPiecePicture(Node* ball, const std::string& piece) {
-    Node* word = child(ball, "spWord");
-    Node* image = child(ball, "layerImage");
+    Node* word = layoutChild(ball, "spWord");
+    Node* image = layoutChild(ball, "layerImage");
     if (word == nullptr || image == nullptr) {
         return;
     }
@@ -414,7 +370,7 @@ std::string GameWord::pieceTextOf(Node* ball) const {
 
 void GameWord::resolveBlanks(const std::string& piece) {
     if (_mode == kPieceFirst || _mode == kFamilyFirst) {
-        _blank = child(_card, "spBlank");
+        _blank = layoutChild(_card, "spBlank");
         _secondBlank = nullptr;
         return;
     }
@@ -424,15 +380,15 @@ void GameWord::resolveBlanks(const std::string& piece) {
     const bool left = (_index == kIndexTh && isOneOf(piece, {"mou", "tee"})) ||
                       (_index == kIndexCh && isOneOf(piece, {"crun", "mun"}));
     _mode = left ? kPieceLeft : kPieceRight;
-    _blank = child(_card, left ? "spBlankLeft" : "spBlankRight");
-    _secondBlank = child(_card, left ? "spBlankRight" : "spBlankLeft");
+    _blank = layoutChild(_card, left ? "spBlankLeft" : "spBlankRight");
+    _secondBlank = layoutChild(_card, left ? "spBlankRight" : "spBlankLeft");
 }
 
 GameWord::WordPlacement GameWord::placementFor(Node* ball) {
     WordPlacement placement;
     const std::string piece = pieceTextOf(ball);
     resolveBlanks(piece);
-    Node* q = child(_card, "spWord");
+    Node* q = layoutChild(_card, "spWord");
     Node* p = pieceOf(ball);
     Node* b = _blank;
     if (q == nullptr || p == nullptr || b == nullptr) {
@@ -483,7 +439,7 @@ GameWord::WordPlacement GameWord::placementFor(Node* ball) {
 
 void GameWord::moveBalltoCenter(Node* ball) {
     const WordPlacement placement = placementFor(ball);
-    Node* q = child(_card, "spWord");
+    Node* q = layoutChild(_card, "spWord");
     Node* p = pieceOf(ball);
     if (q == nullptr || p == nullptr || _blank == nullptr) {
         return;
@@ -502,7 +458,7 @@ void GameWord::moveBalltoCenter(Node* ball) {
 
     if (ball->hasTagStr(kTagScaleChanged)) {
         ball->removeTagStr(kTagScaleChanged);
-        if (Node* image = child(ball, "layerImage")) {
+        if (Node* image = layoutChild(ball, "layerImage")) {
             image->runAction(eased(glanport::ScaleTo::create(1.0f, 1.0f)));
         }
     }
@@ -544,7 +500,7 @@ void GameWord::scalePart(Node* part, bool isFamily, bool up, float seconds) {
 }
 
 void GameWord::playBallSound(Node* ball) {
-    Node* family = child(_card, "spWord");
+    Node* family = layoutChild(_card, "spWord");
     Node* piece = pieceOf(ball);
     if (family == nullptr || piece == nullptr) {
         return;
@@ -669,7 +625,7 @@ Node* GameWord::makeBubble() {
         glanport::log(glanport::LogPriority::Error, kTag, "cannot read %s", kBubbleFile);
         return nullptr;
     }
-    setPicture(child(bubble, "spImage"),
+    setPicture(layoutChild(bubble, "spImage"),
                strutil::format(kWordPictureFormat, _index + 1, _currentWord.c_str()));
     bubble->addTagStr(kTagBubble);
     registerTouchableNode(bubble);
@@ -706,14 +662,4 @@ void GameWord::playWordSound() {
 
 void GameWord::playWordSound(const std::string& text) {
     ZelkSoundManager::playEffect(speechPath(text));
-}
-
-void GameWord::showTouchEffect(const Vec2& point) {
-    Node* effect = ZelkUtil::loadLayout(kTouchEffectFile, this);
-    if (effect == nullptr) {
-        return;
-    }
-    effect->setPosition(point);
-    _playField->addChild(effect);
-    playLayoutTimeline(effect, "touch", glanport::RemoveSelf::create());
 }

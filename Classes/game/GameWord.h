@@ -49,7 +49,6 @@ public:
     float getFamilyZoomScale() const { return _familyZoomScale; }
     int getBubblesLaunched() const { return _bubblesLaunched; }
     int getBubblesGone() const { return _bubblesGone; }
-    glanport::Node* getPlayField() const { return _playField; }
     glanport::Node* getCard() const { return _card; }
     glanport::Node* getBallLayer() const { return _ballLayer; }
     glanport::Node* getWordLayer() const { return _wordLayer; }
@@ -87,7 +86,6 @@ private:
     void playWordSound();
     void playWordSound(const std::string& text);
     static void replaceStringInPlace(std::string& text, const std::string& from, const std::string& to);
-    void showTouchEffect(const glanport::Vec2& point);
 
     void fitPiecePicture(glanport::Node* ball, const std::string& piece);
     void resolveBlanks(const std::string& piece);
@@ -104,10 +102,8 @@ private:
     int _mode = kPieceFirst;
     float _zoomFactor = kWordZoom;
     float _familyZoomScale = 1.0f;
-    glanport::Node* _playField = nullptr;  // in the scene's tree, as are the nodes below
+    // Nodes of the play field, in the scene's tree.
     glanport::Node* _wordLayer = nullptr;
-    float _fieldScale = 1.0f;
-    glanport::Size _fieldSize;
     bool _ballsReady = false;
     glanport::Node* _ballLayer = nullptr;
     glanport::Node* _card = nullptr;

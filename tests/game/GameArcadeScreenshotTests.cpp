@@ -16,13 +16,6 @@ using glanport::Node;
 
 class GameArcadeScreenshotTest : public GameSceneTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    glanport::Color4B pixel(const std::vector<uint8_t>& rgba, const glanport::Vec2& at) const {
-        const glanport::Vec2 frame = framePixel(at);
-        const int x = static_cast<int>(frame.x);
-        const int y = static_cast<int>(frame.y);
-        const size_t i = (static_cast<size_t>(y) * _screen.width + x) * 4;
-        return glanport::Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
     // Pixels around a point (a square of `half` design points each way) for which `test` holds.
     template <class Test>
     int countAround(const std::vector<uint8_t>& rgba, const glanport::Vec2& centre, float half,
@@ -50,9 +43,8 @@ protected:
 
 TEST_P(GameArcadeScreenshotTest, TheRobotAsksItsQuestionAndCelebratesFourStars) {
     openScreen(GetParam());
-    auto* game = dynamic_cast<GameArcade*>(GameBaseScene::create(GameBaseScene::kKindArcade, 0, "main"));
+    auto* game = startGame<GameArcade>(GameBaseScene::kKindArcade, 0);
     ASSERT_NE(game, nullptr);
-    run(game);
     untilReady(game);
     stepSeconds(0.5f);
     std::vector<uint8_t> shot = screenshot("arcade-1-question");

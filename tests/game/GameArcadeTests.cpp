@@ -25,16 +25,7 @@ const int kLessons[] = {1, 6, 9, 15, 21, 24};
 
 class GameArcadeTest : public GameSceneTest {
 protected:
-    GameArcade* start(int subIndex) {
-        auto* game =
-            dynamic_cast<GameArcade*>(GameBaseScene::create(GameBaseScene::kKindArcade, subIndex, "main"));
-        EXPECT_NE(game, nullptr);
-        if (game == nullptr) {
-            return nullptr;
-        }
-        run(game);
-        return game;
-    }
+    GameArcade* start(int subIndex) { return startGame<GameArcade>(GameBaseScene::kKindArcade, subIndex); }
 
     void untilReady(GameArcade* game) {
         for (int i = 0; i < 600 && !game->isReady(); ++i) {
@@ -329,10 +320,11 @@ class GameArcadeLeaveTest : public GameArcadeTest, public ::testing::WithParamIn
 
 TEST_P(GameArcadeLeaveTest, LeavingMidwayStopsEverySoundAndFreesTheGame) {
     const Leave leave = GetParam();
-    ASSERT_EQ(GameArcade::liveCount(), 0);
+    std::weak_ptr<const void> life;
     {
         glanport::RetainPtr<GameArcade> game(start(leave.subIndex));
         ASSERT_NE(game.get(), nullptr);
+        life = game->getLifeToken();
         untilReady(game.get());
         // A wrong press leaves its word to be said 0.3 s later and the repetition scheduled.
         int wrong = -1;
@@ -391,7 +383,7 @@ TEST_P(GameArcadeLeaveTest, LeavingMidwayStopsEverySoundAndFreesTheGame) {
         }
     }
     glanport::AutoreleasePool::getInstance()->clear();
-    EXPECT_EQ(GameArcade::liveCount(), leave.nextLessonOrZero == 0 ? 0 : 1) << "the left game is freed";
+    EXPECT_TRUE(life.expired()) << "the left game is freed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GameArcadeLeaveTest, ::testing::ValuesIn(kLeaves),

@@ -58,24 +58,7 @@ TEST(GameRings, RoutesAndLessonNumbersFollowTheLessonTable) {
 class GameBaseSceneTest : public GameSceneTest {
 protected:
     GameWord* start(int index, const char* origin = "main") {
-        auto* game = dynamic_cast<GameWord*>(GameBaseScene::create(GameBaseScene::kKindWord, index, origin));
-        EXPECT_NE(game, nullptr);
-        if (game != nullptr) {
-            run(game);
-        }
-        return game;
-    }
-
-    // The scene the director shows once the change away from `from` has finished (null when none came).
-    template <class S>
-    S* afterSceneChange(glanport::Scene* from) {
-        for (int i = 0; i < 120 && (runningScene() == from ||
-                                    dynamic_cast<glanport::TransitionScene*>(runningScene()) != nullptr);
-             ++i) {
-            step();
-        }
-        step();
-        return runningScene() == from ? nullptr : dynamic_cast<S*>(runningScene());
+        return startGame<GameWord>(GameBaseScene::kKindWord, index, origin);
     }
 
     static Node* star(GameBaseScene* game, int i) {
@@ -123,6 +106,34 @@ TEST_F(GameBaseSceneTest, TheFactoryNamesEachKindsGameAndBuildsTheWordBubbleGame
     EXPECT_EQ(GameBaseScene::create(2, 0, "main"), nullptr);
     EXPECT_TRUE(logged("no game of kind 2"));
     EXPECT_EQ(GameBaseScene::create(1, 24, "main"), nullptr) << "there are 24 lessons";
+}
+
+// A game asked for with an index it does not have is refused with its own line, before it touches the sounds
+// of the game that is running.
+TEST_F(GameBaseSceneTest, AnIndexAGameDoesNotHaveIsRefusedAndTheRunningGamesSoundsStayLoaded) {
+    ASSERT_NE(start(0), nullptr);
+    struct Refused {
+        int kind;
+        int index;
+        const char* line;
+    };
+    const Refused cases[] = {
+        {GameBaseScene::kKindWord, 24, "no word bubble game for menu index 24"},
+        {GameBaseScene::kKindWord, -1, "no word bubble game for menu index -1"},
+        {GameBaseScene::kKindArcade, 6, "no arcade game of sub-index 6"},
+        {GameBaseScene::kKindBridge, 6, "no bridge game for sub-index 6"},
+        {GameBaseScene::kKindBalloon, -1, "no balloon game for sub-index -1"},
+        {GameBaseScene::kKindRoller, 6, "no roller game for sub-index 6"},
+    };
+    for (const Refused& c : cases) {
+        clearSounds();
+        EXPECT_EQ(GameBaseScene::create(c.kind, c.index, "main"), nullptr) << c.line;
+        EXPECT_TRUE(logged(c.line)) << c.line;
+        EXPECT_TRUE(sounds("unloadEffect").empty()) << c.line;
+    }
+    clearSounds();
+    EXPECT_NE(GameBaseScene::create(GameBaseScene::kKindWord, 1, "main"), nullptr);
+    EXPECT_FALSE(sounds("unloadEffect").empty()) << "a game that is made starts with no effects loaded";
 }
 
 TEST_F(GameBaseSceneTest, EnteringTellsTheHostAndShowsTheMenuFadingIn) {

@@ -16,13 +16,6 @@ using glanport::Vec2;
 class GameBridgeScreenshotTest : public GameBridgeTestBase, public ::testing::WithParamInterface<Screen> {
 protected:
     // The colour drawn at a point of the design space (y up), from a screenshot (top row first).
-    glanport::Color4B pixel(const std::vector<uint8_t>& rgba, const Vec2& at) const {
-        const Vec2 frame = framePixel(at);
-        const int x = static_cast<int>(frame.x);
-        const int y = static_cast<int>(frame.y);
-        const size_t i = (static_cast<size_t>(y) * _screen.width + x) * 4;
-        return glanport::Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
     // The point of the design space where a point of the play field is drawn.
     static Vec2 onScreen(GameBridge* game, const Vec2& field) {
         return game->getPlayField()->convertToWorldSpace(field);

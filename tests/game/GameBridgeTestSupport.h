@@ -17,15 +17,7 @@ class GameBridgeTestBase : public GameSceneTest {
 protected:
     static constexpr const char* kSpeech = "sound/bridge/word/";
 
-    GameBridge* start(int subIndex) {
-        auto* game =
-            dynamic_cast<GameBridge*>(GameBaseScene::create(GameBaseScene::kKindBridge, subIndex, "main"));
-        EXPECT_NE(game, nullptr);
-        if (game != nullptr) {
-            run(game);
-        }
-        return game;
-    }
+    GameBridge* start(int subIndex) { return startGame<GameBridge>(GameBaseScene::kKindBridge, subIndex); }
 
     // Steps until the boxes take taps (at most `seconds`); false when they never do.
     bool untilBoxesReady(GameBridge* game, float seconds = 8.0f) {

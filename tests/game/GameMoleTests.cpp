@@ -25,15 +25,7 @@ constexpr int kLessons[] = {3, 5, 10, 13, 18, 22};
 
 class GameMoleTest : public GameSceneTest {
 protected:
-    GameMole* start(int subIndex) {
-        auto* game =
-            dynamic_cast<GameMole*>(GameBaseScene::create(GameBaseScene::kKindBalloon, subIndex, "main"));
-        EXPECT_NE(game, nullptr);
-        if (game != nullptr) {
-            run(game);
-        }
-        return game;
-    }
+    GameMole* start(int subIndex) { return startGame<GameMole>(GameBaseScene::kKindBalloon, subIndex); }
 
     static std::vector<Node*> tagged(GameMole* game, const char* tag) {
         std::vector<Node*> found;
@@ -428,7 +420,7 @@ class GameMoleLeaveTest : public GameMoleTest, public ::testing::WithParamInterf
 
 TEST_P(GameMoleLeaveTest, LeavingMidWordStopsTheGamesSoundsAndFreesIt) {
     const std::string how = GetParam();
-    ASSERT_EQ(GameMole::getLiveCount(), 0);
+    std::weak_ptr<const void> life;
     if (how == "prev" || how == "next") {
         const GameBaseScene::GameId from{GameBaseScene::kKindBalloon, 1};
         const GameBaseScene::GameId to =
@@ -441,7 +433,7 @@ TEST_P(GameMoleLeaveTest, LeavingMidWordStopsTheGamesSoundsAndFreesIt) {
     {
         GameMole* game = start(1);
         ASSERT_NE(game, nullptr);
-        ASSERT_EQ(GameMole::getLiveCount(), 1);
+        life = game->getLifeToken();
         stepSeconds(1.0f);
         Node* right = rightBalloon(game);
         ASSERT_NE(right, nullptr);
@@ -493,7 +485,7 @@ TEST_P(GameMoleLeaveTest, LeavingMidWordStopsTheGamesSoundsAndFreesIt) {
         EXPECT_TRUE(wordCut) << "the word still being said is cut";
     }
     glanport::AutoreleasePool::getInstance()->clear();
-    EXPECT_EQ(GameMole::getLiveCount(), 0) << "the game left behind is freed";
+    EXPECT_TRUE(life.expired()) << "the game left behind is freed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GameMoleLeaveTest, ::testing::Values("home", "back", "prev", "next"),
@@ -505,14 +497,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, GameMoleLeaveTest, ::testing::Values("home", "bac
 // question, the pop, the last word and the finale are kept in build/screenshots/game/.
 class GameMoleScreenTest : public GameMoleTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    glanport::Color4B pixel(const std::vector<uint8_t>& rgba, const Vec2& at) const {
-        const Vec2 frame = framePixel(at);
-        const int x = std::clamp(static_cast<int>(frame.x), 0, _screen.width - 1);
-        const int y = std::clamp(static_cast<int>(frame.y), 0, _screen.height - 1);
-        const size_t i =
-            (static_cast<size_t>(y) * static_cast<size_t>(_screen.width) + static_cast<size_t>(x)) * 4;
-        return glanport::Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
 };
 
 TEST_P(GameMoleScreenTest, BalloonsAreTakenWhereTheyAreDrawnFromQuestionToFinale) {

@@ -15,13 +15,6 @@ namespace {
 class GameRollerScreenshotTest : public GameRollerTest, public ::testing::WithParamInterface<Screen> {
 protected:
     // The colour drawn at a point of the design space (y up), from a screenshot (top row first).
-    glanport::Color4B pixel(const std::vector<uint8_t>& rgba, const Vec2& at) const {
-        const Vec2 frame = framePixel(at);
-        const int x = static_cast<int>(frame.x);
-        const int y = static_cast<int>(frame.y);
-        const size_t i = (static_cast<size_t>(y) * _screen.width + x) * 4;
-        return glanport::Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
     static bool isSkyBlue(const glanport::Color4B& c) { return c.b > 200 && c.r < 180 && c.g > 150; }
     static bool isCream(const glanport::Color4B& c) { return c.r > 235 && c.g > 235 && c.b > 215; }
     static bool isRed(const glanport::Color4B& c) { return c.r > 180 && c.g < 110 && c.b < 110; }
@@ -43,9 +36,8 @@ protected:
 
 TEST_P(GameRollerScreenshotTest, TheRollerGameFromTheCarsToTheTrainRide) {
     openScreen(GetParam());
-    auto* game = dynamic_cast<GameRoller*>(GameBaseScene::create(GameBaseScene::kKindRoller, 0, "main"));
+    auto* game = startGame<GameRoller>(GameBaseScene::kKindRoller, 0);
     ASSERT_NE(game, nullptr);
-    run(game);
     stepSeconds(1.0f);
     std::vector<uint8_t> shot = screenshot("roller-1-cars-and-picture");
     const float scale = windowSize().height / 768.0f;

@@ -22,15 +22,7 @@ inline constexpr const char* kRollerSpeech = "sound/roller/word/";
 
 class GameRollerTest : public GameSceneTest {
 protected:
-    GameRoller* start(int subIndex) {
-        auto* game =
-            dynamic_cast<GameRoller*>(GameBaseScene::create(GameBaseScene::kKindRoller, subIndex, "main"));
-        EXPECT_NE(game, nullptr);
-        if (game != nullptr) {
-            run(game);
-        }
-        return game;
-    }
+    GameRoller* start(int subIndex) { return startGame<GameRoller>(GameBaseScene::kKindRoller, subIndex); }
 
     // Steps until the current picture has slid in and rests, ready to be dragged.
     void untilPictureWaits(GameRoller* game) {

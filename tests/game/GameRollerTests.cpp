@@ -325,18 +325,6 @@ protected:
         return game;
     }
 
-    // The scene the director shows once the change away from `from` has finished (null when none came).
-    template <class S>
-    S* afterSceneChange(glanport::Scene* from) {
-        for (int i = 0; i < 120 && (runningScene() == from ||
-                                    dynamic_cast<glanport::TransitionScene*>(runningScene()) != nullptr);
-             ++i) {
-            step();
-        }
-        step();
-        return runningScene() == from ? nullptr : dynamic_cast<S*>(runningScene());
-    }
-
     // Steps until the scene change has begun, and forgets the sounds until then.
     void untilTheTransitionStarts() {
         for (int i = 0; i < 60 && dynamic_cast<glanport::TransitionScene*>(runningScene()) == nullptr; ++i) {

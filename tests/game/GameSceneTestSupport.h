@@ -7,12 +7,14 @@
 // Layouts that other parts of the app provide (the character's costumes, the touch effect, the default face)
 // come from tests/game/fixtures when the pack has none.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Classes/game/GameBaseScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
@@ -30,6 +32,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeFinder.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "framework/ZelkUtil.h"
 #include "tests/framework/SceneTouches.h"
@@ -154,6 +157,30 @@ protected:
 
     static glanport::Scene* runningScene() { return glanport::Director::getInstance()->getRunningScene(); }
 
+    // The game of a kind and index as the home screen opens it, through the game base's factory, running;
+    // null (a failure) when the factory makes none or another class.
+    template <class G>
+    G* startGame(int kind, int index, const char* origin = "main") {
+        auto* game = dynamic_cast<G*>(GameBaseScene::create(kind, index, origin));
+        EXPECT_NE(game, nullptr);
+        if (game != nullptr) {
+            run(game);
+        }
+        return game;
+    }
+
+    // The scene the director shows once the change away from `from` has finished (null when none came).
+    template <class S>
+    S* afterSceneChange(glanport::Scene* from) {
+        for (int i = 0; i < 120 && (runningScene() == from ||
+                                    dynamic_cast<glanport::TransitionScene*>(runningScene()) != nullptr);
+             ++i) {
+            step();
+        }
+        step();
+        return runningScene() == from ? nullptr : dynamic_cast<S*>(runningScene());
+    }
+
     static bool pressBack() {
         return glanport::Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMSG(
             glanport::KeypadMSGType::BackClicked);
@@ -255,6 +282,17 @@ protected:
             image.saveToPNG(screenshotDirectory() + "/" + name + "-" + _screen.name + ".png", false);
         }
         return topDown;
+    }
+
+    // The colour drawn at a point of the design space (y up) in a screenshot (top row first); a point off
+    // the screen reads the nearest edge pixel.
+    glanport::Color4B pixel(const std::vector<uint8_t>& rgba, const glanport::Vec2& at) const {
+        const glanport::Vec2 frame = framePixel(at);
+        const int x = std::clamp(static_cast<int>(frame.x), 0, _screen.width - 1);
+        const int y = std::clamp(static_cast<int>(frame.y), 0, _screen.height - 1);
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(_screen.width) + static_cast<size_t>(x)) * 4;
+        return glanport::Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
     }
 
     Screen _screen = kScreen720;

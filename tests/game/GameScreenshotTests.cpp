@@ -16,14 +16,6 @@ using glanport::Node;
 
 class GameScreenshotTest : public GameSceneTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    // The colour drawn at a point of the design space (y up), from a screenshot (top row first).
-    glanport::Color4B pixel(const std::vector<uint8_t>& rgba, const glanport::Vec2& at) const {
-        const glanport::Vec2 frame = framePixel(at);
-        const int x = static_cast<int>(frame.x);
-        const int y = static_cast<int>(frame.y);
-        const size_t i = (static_cast<size_t>(y) * _screen.width + x) * 4;
-        return glanport::Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
     static bool isLight(const glanport::Color4B& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
     static bool isRed(const glanport::Color4B& c) { return c.r > 170 && c.g < 110 && c.b < 110; }
     static bool isBlue(const glanport::Color4B& c) { return c.b > 150 && c.r < 90; }
@@ -43,9 +35,8 @@ protected:
 
 TEST_P(GameScreenshotTest, TheWordBubbleGameFromCardToStars) {
     openScreen(GetParam());
-    auto* game = dynamic_cast<GameWord*>(GameBaseScene::create(1, 0, "main"));
+    auto* game = startGame<GameWord>(GameBaseScene::kKindWord, 0);
     ASSERT_NE(game, nullptr);
-    run(game);
     stepSeconds(5.2f);
     std::vector<uint8_t> shot = screenshot("word-1-card-with-balls");
     Node* family = ZelkUtil::findFirstChildByTag(game->getCard(), "spWord", false);

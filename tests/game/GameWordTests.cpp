@@ -13,15 +13,7 @@ using glanport::Node;
 
 class GameWordTest : public GameSceneTest {
 protected:
-    GameWord* start(int index) {
-        auto* game = dynamic_cast<GameWord*>(GameBaseScene::create(GameBaseScene::kKindWord, index, "main"));
-        EXPECT_NE(game, nullptr);
-        if (game == nullptr) {
-            return nullptr;
-        }
-        run(game);
-        return game;
-    }
+    GameWord* start(int index) { return startGame<GameWord>(GameBaseScene::kKindWord, index); }
 
     // From the start of play until the four balls are out and ready.
     void untilBallsOut(GameWord* game) {

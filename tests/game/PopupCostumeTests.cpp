@@ -74,12 +74,10 @@ TEST_F(PopupCostumeOfferTest, TheOrderIsShuffled) {
 class PopupCostumeTest : public GameSceneTest {
 protected:
     PopupCostume* open(GameWord** gameOut = nullptr) {
-        auto* game = dynamic_cast<GameWord*>(GameBaseScene::create(1, 0, "main"));
-        EXPECT_NE(game, nullptr);
+        auto* game = startGame<GameWord>(GameBaseScene::kKindWord, 0);
         if (game == nullptr) {
             return nullptr;
         }
-        run(game);
         PopupCostume* popup = PopupCostume::create(game);
         popup->showPopup(game, 500);
         stepSeconds(0.5f);
