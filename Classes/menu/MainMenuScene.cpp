@@ -325,7 +325,10 @@ void MainMenuScene::onExit() {
     ZelkScene::onExit();
     DataManager* data = DataManager::shareInstance();
     data->stopDownloadQueue(true);
-    data->setOnAlbumDownloadStateListener(nullptr);
+    // A home screen that entered before this one left (behind a cross-fade) listens now.
+    if (data->getOnAlbumDownloadStateListener() == this) {
+        data->setOnAlbumDownloadStateListener(nullptr);
+    }
     glanport::NotificationCenter* center = glanport::NotificationCenter::getInstance();
     center->removeObserver(this, kForegroundNotification);
     center->removeObserver(this, kBackgroundNotification);

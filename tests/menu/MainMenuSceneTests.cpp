@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/app/AppController.h"
+#include "Classes/app/LocalUtil.h"
 #include "Classes/menu/AppExit.h"
 #include "Classes/menu/PopupKidsLock.h"
 #include "bridge/KidsLockProxy.h"
@@ -539,6 +540,24 @@ TEST_F(MainMenuTest, LeavingTheHomeScreenStopsTheQueueAndDropsItsPendingAnswers)
     jvmtest::host::deliver("wimblet/KivGameMsgBox", "onKivGameMsgBoxResult", {seq, "0"});
     jvmtest::host::drainQueue();
     EXPECT_FALSE(DataManager::shareInstance()->isDownloadingNow());
+}
+
+TEST_F(MainMenuTest, AHomeScreenLeavingBehindTheNextOneLeavesTheNextOneListeningToDownloads) {
+    const glanport::RetainPtr<MainMenuScene> first(runMenu());
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(DataManager::shareInstance()->getOnAlbumDownloadStateListener(), first.get());
+    // The next home screen enters while the first still fades out, and the first leaves after it.
+    const glanport::RetainPtr<MainMenuScene> second(MainMenuScene::create(0, false));
+    ASSERT_NE(second.get(), nullptr);
+    LocalUtil::replaceSceneByDefaultTransition(0.3f, second.get());
+    stepSeconds(0.5f);
+    ASSERT_EQ(glanport::Director::getInstance()->getRunningScene(), second.get());
+    ASSERT_FALSE(first->isRunning());
+    EXPECT_EQ(DataManager::shareInstance()->getOnAlbumDownloadStateListener(), second.get());
+
+    glanport::Director::getInstance()->replaceScene(glanport::Scene::create());
+    step(2);
+    EXPECT_EQ(DataManager::shareInstance()->getOnAlbumDownloadStateListener(), nullptr);
 }
 
 TEST_F(MainMenuTest, GoingToTheBackgroundStopsTheQueue) {
