@@ -53,7 +53,7 @@ constexpr const char* kReasonMoreapps = "moreapps";
 constexpr const char* kReasonReview = "review";
 constexpr const char* kReasonBannerPrefix = "banner_";
 constexpr const char* kPhotoHintTag = "layerPhotoPopup";
-constexpr const char* kAfterPopupsKey = "afterPopupsLeave";
+constexpr const char* kAfterGateKey = "afterGateLeaves";
 constexpr float kDesignHeight = 768.0f;
 constexpr float kWalkInterval = 1.0f / 60.0f;
 constexpr float kCrossFadeSeconds = 0.3f;
@@ -614,14 +614,14 @@ void MainMenuScene::onKidsLockProxy_OnKidsLockResult(bool passed, std::string re
     if (strutil::startsWith(reason, kReasonBannerPrefix)) {
         const std::vector<std::string> pieces = strutil::split(reason, "_");
         const std::string name = pieces.size() > 1 ? pieces[1] : "";
-        afterPopupsLeave([this, name] { runOrInstallOtherApp(name); });
+        afterGateLeaves([this, name] { runOrInstallOtherApp(name); });
     } else if (strutil::equalsIgnoreCase(reason, kReasonSetting)) {
         const bool available = MembershipProxy::sharedInstance()->isServiceAvailable();
-        afterPopupsLeave([this, available] { openSettingsPopup(available); });
+        afterGateLeaves([this, available] { openSettingsPopup(available); });
     } else if (reason == kReasonMoreapps) {
-        afterPopupsLeave([] { MembershipProxy::sharedInstance()->moreApps(); });
+        afterGateLeaves([] { MembershipProxy::sharedInstance()->moreApps(); });
     } else if (reason == kReasonReview) {
-        afterPopupsLeave([this] { jumpToReview(); });
+        afterGateLeaves([this] { jumpToReview(); });
     }
 }
 
@@ -631,37 +631,37 @@ void MainMenuScene::openSettingsPopup(bool serviceAvailable) {
     }
 }
 
-bool MainMenuScene::hasPopupOnScreen() const {
+bool MainMenuScene::hasGateOnScreen() const {
     for (Node* child : getChildren()) {
-        if (dynamic_cast<ZelkPopupScene*>(child) != nullptr) {
+        if (dynamic_cast<PopupKidsLock*>(child) != nullptr) {
             return true;
         }
     }
     return false;
 }
 
-void MainMenuScene::afterPopupsLeave(std::function<void()> step) {
-    if (!hasPopupOnScreen()) {
+void MainMenuScene::afterGateLeaves(std::function<void()> step) {
+    if (!hasGateOnScreen()) {
         step();
         return;
     }
-    _afterPopups.push_back(std::move(step));
-    if (isScheduled(kAfterPopupsKey)) {
+    _afterGate.push_back(std::move(step));
+    if (isScheduled(kAfterGateKey)) {
         return;
     }
     schedule(
         [this](float) {
-            if (hasPopupOnScreen()) {
+            if (hasGateOnScreen()) {
                 return;
             }
-            unschedule(kAfterPopupsKey);
+            unschedule(kAfterGateKey);
             std::vector<std::function<void()>> steps;
-            steps.swap(_afterPopups);
+            steps.swap(_afterGate);
             for (const auto& next : steps) {
                 next();
             }
         },
-        kAfterPopupsKey);
+        kAfterGateKey);
 }
 
 void MainMenuScene::jumpToReview() {

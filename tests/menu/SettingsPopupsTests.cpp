@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/app/AppController.h"
 #include "Classes/menu/MainMenuScene.h"
 #include "Classes/menu/PopupEntrance.h"
 #include "Classes/menu/PopupKidsLock.h"
@@ -267,6 +268,39 @@ TEST_F(SettingsOnTheMenuTest, RateAsksTheMenuWhichPutsTheGateInFrontOfTheStoreAn
     EXPECT_TRUE(pressBack());
     step();
     EXPECT_EQ(popupOn<PopupSettings>(menu), nullptr) << "Back closes the settings";
+}
+
+TEST_F(SettingsOnTheMenuTest, ThePassedGateOpensTheStoreWithTheSettingsStillOpenBeneath) {
+    AppController app;
+    app.setKey2Str("publishstore", "brennik");
+    app.setKey2Str("marketid", "wimblet.phonics");
+    MainMenuScene* menu = runMenu();
+    ASSERT_NE(menu, nullptr);
+    const glanport::RetainPtr<PopupSettings> popup(PopupSettings::create(menu));
+    popup->showPopup(menu, 500);
+    stepSeconds(0.45f);
+    ASSERT_NE(popup->getLayout(), nullptr);
+    press(node(popup->getLayout(), "btn_rate"));
+    step();
+    PopupKidsLock* gate = popupOn<PopupKidsLock>(menu);
+    ASSERT_NE(gate, nullptr);
+    stepSeconds(0.45f);
+    for (int digit : gate->getAnswer()) {
+        press(buttonWithTag(gate->getLayout(), digit));
+    }
+    stepSeconds(0.5f);
+
+    EXPECT_EQ(popupOn<PopupKidsLock>(menu), nullptr);
+    EXPECT_EQ(callsStartingWith("KivGameAppLaunch.installApp"),
+              std::vector<std::string>{
+                  "KivGameAppLaunch.installApp(\"brennik\", \"wimblet.phonics\", \"\", \"\")"});
+    EXPECT_EQ(popup->getParent(), menu);
+    EXPECT_TRUE(popup->isKeypadEnabled());
+    EXPECT_FALSE(menu->isKeypadEnabled()) << "the settings still hold the menu's Back";
+    EXPECT_TRUE(pressBack());
+    step();
+    EXPECT_EQ(popup->getParent(), nullptr) << "Back closes the settings";
+    EXPECT_EQ(glanport::Director::getInstance()->getRunningScene(), menu);
 }
 
 TEST_F(SettingsOnTheMenuTest, ChangingTheLocaleStoresItAndLetsTheMenuRefresh) {
