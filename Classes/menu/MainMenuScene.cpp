@@ -94,6 +94,24 @@ Node* findNamed(Node* root, const std::string& name) {
     return nullptr;
 }
 
+// The photo hint's bubble stands to the right of the face button, its tail on the button's middle: below
+// the button it would cover the first vowel chick's letter, and on 4:3 screens the first panel's title.
+// The tail's tip lies this far from the middle of the bubble's picture.
+constexpr float kHintTailTipX = -108;
+constexpr float kHintTailTipY = 14;
+constexpr float kHintGapToFaceButton = 4;
+
+void placeBesideFaceButton(Node* bubble, Node* face, float xWithoutFace) {
+    Node* hint = bubble->getParent();
+    if (face == nullptr || hint == nullptr) {
+        bubble->setPosition(xWithoutFace, bubble->getPosition().y);
+        return;
+    }
+    const Size size = face->getContentSize();
+    const Vec2 edge = hint->convertToNodeSpace(face->convertToWorldSpace(Vec2(size.width, size.height / 2)));
+    bubble->setPosition(edge.x + kHintGapToFaceButton - kHintTailTipX, edge.y - kHintTailTipY);
+}
+
 }  // namespace
 
 MainMenuScene* MainMenuScene::create(int index, bool unused) {
@@ -354,7 +372,8 @@ void MainMenuScene::showPhotoHint() {
     addChild(hint);
     if (Node* bubble = findNamed(hint, "spPhotoPopup")) {
         bubble->setOpacity(0);
-        bubble->setPosition(-_layoutSize.width / 2 + 220, bubble->getPosition().y - 10);
+        placeBesideFaceButton(bubble, member("btnFace"), -_layoutSize.width / 2 + 220);
+        bubble->setPosition(bubble->getPosition().x, bubble->getPosition().y - 10);
         bubble->runAction(
             glanport::Sequence::create(glanport::DelayTime::create(0.1f),
                                        glanport::Spawn::create(glanport::FadeIn::create(0.5f),
