@@ -70,6 +70,7 @@ public:
     int getCurrentDownloadAlbumID() const;
     bool hasDownloadableItems();
     void setOnAlbumDownloadStateListener(OnAlbumDownloadStateListener* listener);
+    OnAlbumDownloadStateListener* getOnAlbumDownloadStateListener() const { return _downloads.listener(); }
     int getQueueState() const { return _downloads.state(); }
 
     void onKivGameContentProxyDownloadState(const char* url, uint64_t downloaded, uint64_t total,

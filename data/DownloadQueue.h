@@ -51,6 +51,7 @@ public:
     int currentAlbumId() const { return _state == Downloading ? _current.albumId : -1; }
     bool hasDownloadable();
     void setListener(OnAlbumDownloadStateListener* listener) { _listener = listener; }
+    OnAlbumDownloadStateListener* listener() const { return _listener; }
     State state() const { return _state; }
 
     void onDownloadState(const char* url, uint64_t downloaded, uint64_t total,

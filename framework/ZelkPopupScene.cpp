@@ -1,5 +1,7 @@
 #include "framework/ZelkPopupScene.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/RemoveSelf.h"
@@ -96,7 +98,56 @@ void ZelkPopupScene::onEnter() {
 
 void ZelkPopupScene::onExit() {
     ZelkScene::onExit();
+    // A later popup that switched this one off is still open (this one left while its removal was pending,
+    // or was taken away from under it): what this one switched off stays off until that one leaves.
+    if (ZelkPopupScene* above = popupThatSwitchedOff(rootOf(this))) {
+        above->takeOverSwitchedOff(*this);
+        return;
+    }
     releaseBackupTouchableAndKeypadable();
+}
+
+ZelkPopupScene* ZelkPopupScene::popupThatSwitchedOff(glanport::Node* node) const {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    auto* popup = dynamic_cast<ZelkPopupScene*>(node);
+    if (popup != nullptr && popup != this && popup->isRunning() && popup->hasSwitchedOff(this)) {
+        return popup;
+    }
+    for (glanport::Node* child : node->getChildren()) {
+        if (ZelkPopupScene* found = popupThatSwitchedOff(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool ZelkPopupScene::hasSwitchedOff(const ZelkPopupScene* popup) const {
+    const auto lists = [popup](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [popup](const auto& entry) {
+            return dynamic_cast<const void*>(entry.object) == dynamic_cast<const void*>(popup);
+        });
+    };
+    return lists(_disabledTouchables) || lists(_disabledKeypadables);
+}
+
+void ZelkPopupScene::takeOverSwitchedOff(ZelkPopupScene& leaving) {
+    for (auto& entry : leaving._disabledTouchables) {
+        _disabledTouchables.push_back(std::move(entry));
+    }
+    for (auto& entry : leaving._disabledKeypadables) {
+        _disabledKeypadables.push_back(std::move(entry));
+    }
+    leaving._disabledTouchables.clear();
+    leaving._disabledKeypadables.clear();
+}
+
+glanport::Node* ZelkPopupScene::rootOf(glanport::Node* node) {
+    while (node != nullptr && node->getParent() != nullptr) {
+        node = node->getParent();
+    }
+    return node;
 }
 
 void ZelkPopupScene::releaseBackupTouchableAndKeypadable() {

@@ -53,6 +53,12 @@ public:
 
 private:
     void setCompletionAction(glanport::CallFunc* action);
+    // The open popup in `node`'s tree, other than this one, that lists this one as switched off.
+    ZelkPopupScene* popupThatSwitchedOff(glanport::Node* node) const;
+    bool hasSwitchedOff(const ZelkPopupScene* popup) const;
+    // Moves what `leaving` switched off into this popup's lists, to be switched on when this one leaves.
+    void takeOverSwitchedOff(ZelkPopupScene& leaving);
+    static glanport::Node* rootOf(glanport::Node* node);
 
     glanport::Node* _hostNode = nullptr;
     bool _disableTouches = true;

@@ -53,7 +53,7 @@ constexpr const char* kReasonMoreapps = "moreapps";
 constexpr const char* kReasonReview = "review";
 constexpr const char* kReasonBannerPrefix = "banner_";
 constexpr const char* kPhotoHintTag = "layerPhotoPopup";
-constexpr const char* kAfterPopupsKey = "afterPopupsLeave";
+constexpr const char* kAfterGateKey = "afterGateLeaves";
 constexpr float kDesignHeight = 768.0f;
 constexpr float kWalkInterval = 1.0f / 60.0f;
 constexpr float kCrossFadeSeconds = 0.3f;
@@ -92,6 +92,24 @@ Node* findNamed(Node* root, const std::string& name) {
         }
     }
     return nullptr;
+}
+
+// The photo hint's bubble stands to the right of the face button, its tail on the button's middle: below
+// the button it would cover the first vowel chick's letter, and on 4:3 screens the first panel's title.
+// The tail's tip lies this far from the middle of the bubble's picture.
+constexpr float kHintTailTipX = -108;
+constexpr float kHintTailTipY = 14;
+constexpr float kHintGapToFaceButton = 4;
+
+void placeBesideFaceButton(Node* bubble, Node* face, float xWithoutFace) {
+    Node* hint = bubble->getParent();
+    if (face == nullptr || hint == nullptr) {
+        bubble->setPosition(xWithoutFace, bubble->getPosition().y);
+        return;
+    }
+    const Size size = face->getContentSize();
+    const Vec2 edge = hint->convertToNodeSpace(face->convertToWorldSpace(Vec2(size.width, size.height / 2)));
+    bubble->setPosition(edge.x + kHintGapToFaceButton - kHintTailTipX, edge.y - kHintTailTipY);
 }
 
 }  // namespace
@@ -325,7 +343,10 @@ void MainMenuScene::onExit() {
     ZelkScene::onExit();
     DataManager* data = DataManager::shareInstance();
     data->stopDownloadQueue(true);
-    data->setOnAlbumDownloadStateListener(nullptr);
+    // A home screen that entered before this one left (behind a cross-fade) listens now.
+    if (data->getOnAlbumDownloadStateListener() == this) {
+        data->setOnAlbumDownloadStateListener(nullptr);
+    }
     glanport::NotificationCenter* center = glanport::NotificationCenter::getInstance();
     center->removeObserver(this, kForegroundNotification);
     center->removeObserver(this, kBackgroundNotification);
@@ -351,7 +372,8 @@ void MainMenuScene::showPhotoHint() {
     addChild(hint);
     if (Node* bubble = findNamed(hint, "spPhotoPopup")) {
         bubble->setOpacity(0);
-        bubble->setPosition(-_layoutSize.width / 2 + 220, bubble->getPosition().y - 10);
+        placeBesideFaceButton(bubble, member("btnFace"), -_layoutSize.width / 2 + 220);
+        bubble->setPosition(bubble->getPosition().x, bubble->getPosition().y - 10);
         bubble->runAction(
             glanport::Sequence::create(glanport::DelayTime::create(0.1f),
                                        glanport::Spawn::create(glanport::FadeIn::create(0.5f),
@@ -611,14 +633,14 @@ void MainMenuScene::onKidsLockProxy_OnKidsLockResult(bool passed, std::string re
     if (strutil::startsWith(reason, kReasonBannerPrefix)) {
         const std::vector<std::string> pieces = strutil::split(reason, "_");
         const std::string name = pieces.size() > 1 ? pieces[1] : "";
-        afterPopupsLeave([this, name] { runOrInstallOtherApp(name); });
+        afterGateLeaves([this, name] { runOrInstallOtherApp(name); });
     } else if (strutil::equalsIgnoreCase(reason, kReasonSetting)) {
         const bool available = MembershipProxy::sharedInstance()->isServiceAvailable();
-        afterPopupsLeave([this, available] { openSettingsPopup(available); });
+        afterGateLeaves([this, available] { openSettingsPopup(available); });
     } else if (reason == kReasonMoreapps) {
-        afterPopupsLeave([] { MembershipProxy::sharedInstance()->moreApps(); });
+        afterGateLeaves([] { MembershipProxy::sharedInstance()->moreApps(); });
     } else if (reason == kReasonReview) {
-        afterPopupsLeave([this] { jumpToReview(); });
+        afterGateLeaves([this] { jumpToReview(); });
     }
 }
 
@@ -628,37 +650,37 @@ void MainMenuScene::openSettingsPopup(bool serviceAvailable) {
     }
 }
 
-bool MainMenuScene::hasPopupOnScreen() const {
+bool MainMenuScene::hasGateOnScreen() const {
     for (Node* child : getChildren()) {
-        if (dynamic_cast<ZelkPopupScene*>(child) != nullptr) {
+        if (dynamic_cast<PopupKidsLock*>(child) != nullptr) {
             return true;
         }
     }
     return false;
 }
 
-void MainMenuScene::afterPopupsLeave(std::function<void()> step) {
-    if (!hasPopupOnScreen()) {
+void MainMenuScene::afterGateLeaves(std::function<void()> step) {
+    if (!hasGateOnScreen()) {
         step();
         return;
     }
-    _afterPopups.push_back(std::move(step));
-    if (isScheduled(kAfterPopupsKey)) {
+    _afterGate.push_back(std::move(step));
+    if (isScheduled(kAfterGateKey)) {
         return;
     }
     schedule(
         [this](float) {
-            if (hasPopupOnScreen()) {
+            if (hasGateOnScreen()) {
                 return;
             }
-            unschedule(kAfterPopupsKey);
+            unschedule(kAfterGateKey);
             std::vector<std::function<void()>> steps;
-            steps.swap(_afterPopups);
+            steps.swap(_afterGate);
             for (const auto& next : steps) {
                 next();
             }
         },
-        kAfterPopupsKey);
+        kAfterGateKey);
 }
 
 void MainMenuScene::jumpToReview() {

@@ -127,10 +127,11 @@ private:
     void showPhotoHint();
     void showTouchEffect(glanport::Touch* touch);
     void openGate(const std::string& reason);
-    // Runs once no popup of this scene is left on screen, so that the next popup never opens under the one
-    // that is leaving (which would switch this scene's input back on beneath it).
-    void afterPopupsLeave(std::function<void()> step);
-    bool hasPopupOnScreen() const;
+    // Runs once the parental gate has left the screen, so that what the gate lets through (the settings, a
+    // page of the host) never comes under the gate that is leaving. A popup the gate was opened from (the
+    // settings) stays open: it is not waited for.
+    void afterGateLeaves(std::function<void()> step);
+    bool hasGateOnScreen() const;
     void openSettingsPopup(bool serviceAvailable);
     void replaceWith(glanport::Scene* scene);
     glanport::Node* member(const std::string& name) const;
@@ -151,5 +152,5 @@ private:
     // Minus infinity until the first Back, so a host clock that reads 0 cannot take the first press as a
     // second.
     double _lastBackTime = -std::numeric_limits<double>::infinity();
-    std::vector<std::function<void()>> _afterPopups;
+    std::vector<std::function<void()>> _afterGate;
 };

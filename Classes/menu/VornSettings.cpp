@@ -1,5 +1,6 @@
 #include "Classes/menu/VornSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/app/UserDataManager.h"
@@ -13,6 +14,7 @@
 #include "engine/label/Label.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/text/Utf8.h"
 #include "framework/ZelkSoundManager.h"
 #include "framework/ZelkUtil.h"
 
@@ -40,6 +42,16 @@ const Selector kSelectors[] = {
     {"onClickTerms", &VornSettings::onClickTerms},
     {"onClickSignOut", &VornSettings::onClickSignOut},
 };
+
+const char* const kCjkLanguages[] = {"ko", "ja", "zh"};
+
+// Hangul, the CJK radicals, punctuation, kana and ideographs, their compatibility forms and the full-width
+// forms: what the Latin font has no glyphs for and the CJK font has.
+bool isCjk(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
 
 void setShown(glanport::Node* node, bool shown) {
     if (node != nullptr) {
@@ -200,9 +212,22 @@ void VornSettings::refreshLayout() {
     setShown(_signOut, _signedIn);
     setShown(_terms, !_signedIn);
     if (auto* label = dynamic_cast<glanport::Label*>(_email)) {
-        label->setString(_signedIn ? _accountText : "");
+        const std::string text = _signedIn ? _accountText : "";
+        label->setFontName(fontForText(text, ZelkUtil::getCurrentLanguageCode()));
+        label->setString(text);
     }
     DataManager::shareInstance()->refreshDatas();
+}
+
+const char* VornSettings::fontForText(const std::string& text, const std::string& languageCode) {
+    for (const char* cjk : kCjkLanguages) {
+        if (strutil::equalsIgnoreCase(languageCode, cjk)) {
+            return kCjkFont;
+        }
+    }
+    bool hadInvalidBytes = false;
+    const std::u32string codepoints = glanport::decodeUtf8(text, hadInvalidBytes);
+    return std::any_of(codepoints.begin(), codepoints.end(), isCjk) ? kCjkFont : kLatinFont;
 }
 
 void VornSettings::signIn() {

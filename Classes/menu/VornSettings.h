@@ -22,6 +22,9 @@ public:
     static constexpr const char* kLocalePictureFormat = "vorn/language_%s.png";
     static constexpr const char* kAuthorizedProperty = "vorn_authorized";
     static constexpr const char* kButtonSound = "sound/main/button.mp3";
+    // The fonts of the account name: those the pictures of text of the same languages are drawn with.
+    static constexpr const char* kLatinFont = "fonts/Andika-Regular.ttf";
+    static constexpr const char* kCjkFont = "fonts/wqy-microhei.ttc";
 
     static VornSettings* create(MainMenuScene* scene, bool serviceAvailable);
 
@@ -57,6 +60,11 @@ public:
     void openSource();
     void terms();
     void signOut();
+
+    // The font that draws `text` in the app's language `languageCode`: the CJK font for Korean, Japanese
+    // and Chinese, and for a text with CJK characters in any language (an account name need not be written
+    // in the device's language); else the Latin one.
+    static const char* fontForText(const std::string& text, const std::string& languageCode);
 
     bool isSignedIn() const { return _signedIn; }
     const std::string& getAccountText() const { return _accountText; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/CallFunc.h"
+#include "engine/base/RetainPtr.h"
 #include "framework/ZelkPopupScene.h"
 #include "tests/framework/PopupHostTestSupport.h"
 
@@ -67,6 +68,45 @@ TEST_F(ZelkPopupSceneTests, StackedPopupsRestoreExactlyWhatEachDisabled) {
     EXPECT_TRUE(scene->isTouchEnabled());
     EXPECT_TRUE(button->isTouchEnabled());
     EXPECT_FALSE(button->isKeypadEnabled());
+}
+
+// A popup that leaves while a later one is still open must not wake what lies beneath the later one: it
+// is closing when the next one opens (its removal waits for the next action step), or it is taken away
+// from under the later one.
+TEST_F(ZelkPopupSceneTests, PopupLeavingBeneathAnOpenOneLeavesTheRestSwitchedOffUntilTheTopOneCloses) {
+    const std::vector<std::string> ways = {"closed before the next opens", "removed under the next"};
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        ZelkPopupScene* earlier = show(ZelkPopupScene::create());
+        const glanport::RetainPtr<ZelkPopupScene> keepEarlier(earlier);
+        ZelkPopupScene* later = nullptr;
+        if (way == "closed before the next opens") {
+            earlier->closePopup();
+            later = show(ZelkPopupScene::create());
+            step();
+        } else {
+            later = show(ZelkPopupScene::create());
+            earlier->removeFromParentAndCleanup(true);
+        }
+        const glanport::RetainPtr<ZelkPopupScene> keepLater(later);
+        ASSERT_EQ(earlier->getParent(), nullptr);
+
+        EXPECT_FALSE(scene->isKeypadEnabled());
+        EXPECT_FALSE(scene->isTouchEnabled());
+        EXPECT_FALSE(button->isKeypadEnabled());
+        EXPECT_FALSE(button->isTouchEnabled());
+        EXPECT_TRUE(later->isKeypadEnabled());
+
+        // Back reaches the top popup only; the scene beneath stays.
+        EXPECT_TRUE(pressBack());
+        step();
+        EXPECT_EQ(later->getParent(), nullptr);
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+        EXPECT_TRUE(scene->isKeypadEnabled());
+        EXPECT_TRUE(scene->isTouchEnabled());
+        EXPECT_TRUE(button->isKeypadEnabled());
+        EXPECT_TRUE(button->isTouchEnabled());
+    }
 }
 
 TEST_F(ZelkPopupSceneTests, CompletionActionRunsBeforeTheCallableAndBothBeforeRemoval) {

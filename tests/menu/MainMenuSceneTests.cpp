@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Classes/app/AppController.h"
+#include "Classes/app/LocalUtil.h"
 #include "Classes/menu/AppExit.h"
 #include "Classes/menu/PopupKidsLock.h"
 #include "bridge/KidsLockProxy.h"
@@ -191,7 +194,6 @@ TEST_P(PhotoHintTest, OnlyTheFirstThreeEntriesShowThePhotoHint) {
         EXPECT_LT(bubble->getOpacity(), 255);
         stepSeconds(0.7f);
         EXPECT_EQ(bubble->getOpacity(), 255);
-        EXPECT_FLOAT_EQ(bubble->getPosition().x, -scene->getLayoutSize().width / 2 + 220);
     } else {
         EXPECT_TRUE(stored.empty());
     }
@@ -200,6 +202,54 @@ TEST_P(PhotoHintTest, OnlyTheFirstThreeEntriesShowThePhotoHint) {
 INSTANTIATE_TEST_SUITE_P(Entries, PhotoHintTest,
                          ::testing::Values(HintCase{0, true}, HintCase{2, true}, HintCase{3, false},
                                            HintCase{100, false}));
+
+// A node's rectangle in window points.
+glanport::Rect windowBoxOf(Node* node) {
+    const glanport::Size size = node->getContentSize();
+    const glanport::Vec2 a = node->convertToWorldSpace(glanport::Vec2(0, 0));
+    const glanport::Vec2 b = node->convertToWorldSpace(glanport::Vec2(size.width, size.height));
+    return glanport::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+class PhotoHintPlaceTest : public MainMenuTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PhotoHintPlaceTest, TheHintPointsAtTheFaceButtonFromBesideItAndCoversNoPanel) {
+    useWindow(GetParam().first, GetParam().second);
+    MainMenuScene* scene = runMenu();
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(0.7f);
+    Node* hint = ZelkUtil::findFirstChildByTag(scene, "layerPhotoPopup", false);
+    ASSERT_NE(hint, nullptr);
+    const glanport::Rect bubble = windowBoxOf(node(hint, "spPhotoPopup"));
+    const glanport::Rect face = windowBoxOf(node(scene->getRootLayout(), "btnFace"));
+    const glanport::Size window = glanport::Director::getInstance()->getWinSize();
+
+    EXPECT_GE(bubble.getMinX(), face.getMaxX());
+    EXPECT_LT(bubble.getMinX() - face.getMaxX(), face.size.width * 0.2f) << "the tail reaches the button";
+    EXPECT_LT(bubble.getMinY(), face.getMidY());
+    EXPECT_GT(bubble.getMaxY(), face.getMidY());
+    EXPECT_GE(bubble.getMinY(), 0);
+    EXPECT_LE(bubble.getMaxY(), window.height);
+    // Every slot of the strip on screen: the chicks with their letters, the lesson panels with their titles.
+    int slotsOnScreen = 0;
+    for (Node* slot : scene->getList()->getScrollView()->getContainer()->getChildren()) {
+        const glanport::Rect box = windowBoxOf(slot);
+        if (box.getMaxX() <= 0 || box.getMinX() >= window.width) {
+            continue;
+        }
+        ++slotsOnScreen;
+        EXPECT_FALSE(bubble.intersectsRect(box)) << "a slot at x " << box.getMinX() << " lies under the hint";
+    }
+    EXPECT_GE(slotsOnScreen, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PhotoHintPlaceTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(640, 360),
+                                           std::make_pair(1024, 768), std::make_pair(2340, 1080),
+                                           std::make_pair(2048, 1536)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& row) {
+                             return std::to_string(row.param.first) + "x" + std::to_string(row.param.second);
+                         });
 
 TEST_F(MainMenuTest, TheFaceButtonEndsThePhotoHintAndAsksForFaceSelect) {
     MainMenuScene* scene = runMenu();
@@ -539,6 +589,24 @@ TEST_F(MainMenuTest, LeavingTheHomeScreenStopsTheQueueAndDropsItsPendingAnswers)
     jvmtest::host::deliver("wimblet/KivGameMsgBox", "onKivGameMsgBoxResult", {seq, "0"});
     jvmtest::host::drainQueue();
     EXPECT_FALSE(DataManager::shareInstance()->isDownloadingNow());
+}
+
+TEST_F(MainMenuTest, AHomeScreenLeavingBehindTheNextOneLeavesTheNextOneListeningToDownloads) {
+    const glanport::RetainPtr<MainMenuScene> first(runMenu());
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(DataManager::shareInstance()->getOnAlbumDownloadStateListener(), first.get());
+    // The next home screen enters while the first still fades out, and the first leaves after it.
+    const glanport::RetainPtr<MainMenuScene> second(MainMenuScene::create(0, false));
+    ASSERT_NE(second.get(), nullptr);
+    LocalUtil::replaceSceneByDefaultTransition(0.3f, second.get());
+    stepSeconds(0.5f);
+    ASSERT_EQ(glanport::Director::getInstance()->getRunningScene(), second.get());
+    ASSERT_FALSE(first->isRunning());
+    EXPECT_EQ(DataManager::shareInstance()->getOnAlbumDownloadStateListener(), second.get());
+
+    glanport::Director::getInstance()->replaceScene(glanport::Scene::create());
+    step(2);
+    EXPECT_EQ(DataManager::shareInstance()->getOnAlbumDownloadStateListener(), nullptr);
 }
 
 TEST_F(MainMenuTest, GoingToTheBackgroundStopsTheQueue) {

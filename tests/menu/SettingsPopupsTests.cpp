@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/app/AppController.h"
 #include "Classes/menu/MainMenuScene.h"
 #include "Classes/menu/PopupEntrance.h"
 #include "Classes/menu/PopupKidsLock.h"
@@ -10,8 +11,12 @@
 #include "Classes/menu/VornSettings.h"
 #include "bridge/MembershipProxy.h"
 #include "data/DataManager.h"
+#include "engine/label/Label.h"
 #include "engine/layer/LayerColor.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/FontRasterizer.h"
 #include "framework/ZelkScene.h"
+#include "framework/ZelkUtil.h"
 #include "tests/menu/MainMenuTestSupport.h"
 #include "tests/menu/MenuSceneTestSupport.h"
 
@@ -20,6 +25,12 @@ namespace {
 using glanport::Node;
 using jvmtest::host::answer;
 using menutest::MenuSceneTest;
+
+void answerAccount(int type, const std::string& text, bool ok) {
+    jvmtest::host::deliver("wimblet/common/MembershipProxy", "nativeSendMembershipResult",
+                           {std::to_string(type), text, ok ? "true" : "false"});
+    jvmtest::host::drainQueue();
+}
 
 class SettingsPopupTest : public MenuSceneTest {
 protected:
@@ -39,12 +50,6 @@ protected:
         popup->showPopup(host, 500);
         stepSeconds(0.45f);
         return popup;
-    }
-
-    static void answerAccount(int type, const std::string& text, bool ok) {
-        jvmtest::host::deliver("wimblet/common/MembershipProxy", "nativeSendMembershipResult",
-                               {std::to_string(type), text, ok ? "true" : "false"});
-        jvmtest::host::drainQueue();
     }
 
     static bool shown(VornSettings* popup, const char* name) {
@@ -112,6 +117,50 @@ INSTANTIATE_TEST_SUITE_P(
         AccountCase{"OtherType", 2, "mum@example.org", true, false, {}},
         AccountCase{"NotOk", 1, "mum@example.org", false, false, {}}),
     [](const ::testing::TestParamInfo<AccountCase>& row) { return std::string(row.param.name); });
+
+struct AccountFontCase {
+    const char* name;
+    const char* language;
+    const char* account;
+    const char* font;
+};
+
+// Drawn for real: a label is made only where there is a renderer.
+class AccountFontTest : public menutest::MainMenuTest, public ::testing::WithParamInterface<AccountFontCase> {
+protected:
+    void TearDown() override {
+        ZelkUtil::setCurrentLanguageCode("");
+        menutest::MainMenuTest::TearDown();
+    }
+};
+
+TEST_P(AccountFontTest, TheAccountNameIsDrawnWithAFontThatHasItsLetters) {
+    ZelkUtil::setCurrentLanguageCode(GetParam().language);
+    ZelkScene* host = run(ZelkScene::create());
+    VornSettings* popup = VornSettings::create(nullptr, true);
+    popup->showPopup(host, 500);
+    stepSeconds(0.45f);
+    answerAccount(1, GetParam().account, true);
+    auto* label = dynamic_cast<glanport::Label*>(node(popup->getLayout(), "email"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), GetParam().account);
+    EXPECT_EQ(label->getFontName(), GetParam().font);
+    const std::string path = glanport::FileUtils::getInstance()->fullPathForFilename(label->getFontName());
+    ASSERT_FALSE(path.empty()) << "the pack holds " << label->getFontName();
+    EXPECT_TRUE(glanport::FontRasterizer::getInstance()->loadFont(path)) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, AccountFontTest,
+    ::testing::Values(
+        AccountFontCase{"LatinNameInEnglish", "en", "mum@example.org", VornSettings::kLatinFont},
+        AccountFontCase{"LatinNameInKorean", "ko", "mum@example.org", VornSettings::kCjkFont},
+        AccountFontCase{"HangulNameInEnglish", "en", "\xea\xb9\x80\xeb\xaf\xbc\xec\x88\x98",
+                        VornSettings::kCjkFont},
+        AccountFontCase{"KanaNameInSpanish", "es", "\xe3\x81\x95\xe3\x81\x8f\xe3\x82\x89",
+                        VornSettings::kCjkFont},
+        AccountFontCase{"HanNameInChinese", "zh", "\xe7\x8e\x8b\xe8\x8a\xb3", VornSettings::kCjkFont}),
+    [](const ::testing::TestParamInfo<AccountFontCase>& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsPopupTest, WithoutTheAccountServiceAnAnswerLeavesTheLayoutAlone) {
     VornSettings* popup = openVorn(false);
@@ -219,6 +268,39 @@ TEST_F(SettingsOnTheMenuTest, RateAsksTheMenuWhichPutsTheGateInFrontOfTheStoreAn
     EXPECT_TRUE(pressBack());
     step();
     EXPECT_EQ(popupOn<PopupSettings>(menu), nullptr) << "Back closes the settings";
+}
+
+TEST_F(SettingsOnTheMenuTest, ThePassedGateOpensTheStoreWithTheSettingsStillOpenBeneath) {
+    AppController app;
+    app.setKey2Str("publishstore", "brennik");
+    app.setKey2Str("marketid", "wimblet.phonics");
+    MainMenuScene* menu = runMenu();
+    ASSERT_NE(menu, nullptr);
+    const glanport::RetainPtr<PopupSettings> popup(PopupSettings::create(menu));
+    popup->showPopup(menu, 500);
+    stepSeconds(0.45f);
+    ASSERT_NE(popup->getLayout(), nullptr);
+    press(node(popup->getLayout(), "btn_rate"));
+    step();
+    PopupKidsLock* gate = popupOn<PopupKidsLock>(menu);
+    ASSERT_NE(gate, nullptr);
+    stepSeconds(0.45f);
+    for (int digit : gate->getAnswer()) {
+        press(buttonWithTag(gate->getLayout(), digit));
+    }
+    stepSeconds(0.5f);
+
+    EXPECT_EQ(popupOn<PopupKidsLock>(menu), nullptr);
+    EXPECT_EQ(callsStartingWith("KivGameAppLaunch.installApp"),
+              std::vector<std::string>{
+                  "KivGameAppLaunch.installApp(\"brennik\", \"wimblet.phonics\", \"\", \"\")"});
+    EXPECT_EQ(popup->getParent(), menu);
+    EXPECT_TRUE(popup->isKeypadEnabled());
+    EXPECT_FALSE(menu->isKeypadEnabled()) << "the settings still hold the menu's Back";
+    EXPECT_TRUE(pressBack());
+    step();
+    EXPECT_EQ(popup->getParent(), nullptr) << "Back closes the settings";
+    EXPECT_EQ(glanport::Director::getInstance()->getRunningScene(), menu);
 }
 
 TEST_F(SettingsOnTheMenuTest, ChangingTheLocaleStoresItAndLetsTheMenuRefresh) {

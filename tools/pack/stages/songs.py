@@ -165,11 +165,15 @@ class Painter:
         d.rectangle([0, h - 40, w, h], fill=(110, 195, 95))
         for x in range(0, w + 40, 40):
             d.ellipse([x - 30, h - 58, x + 30, h - 22], fill=(110, 195, 95))
+        # The lesson's name in the top right corner: the player's home button and its playback buttons lie
+        # over the top left and the top middle of the picture.
         pill = "Lesson %d" % self.lesson.number
         f = media.font(22)
         box = f.getbbox(pill)
-        d.rounded_rectangle([16, 14, 16 + box[2] + 28, 52], radius=19, fill=(255, 255, 255, 235))
-        d.text((30, 33), pill, font=f, fill=media.INK, anchor="lm")
+        right = w - 16
+        left = right - box[2] - 28
+        d.rounded_rectangle([left, 14, right, 52], radius=19, fill=(255, 255, 255, 235))
+        d.text((left + 14, 33), pill, font=f, fill=media.INK, anchor="lm")
         return img
 
     def canvas(self) -> Image.Image:
