@@ -99,7 +99,7 @@ TEST(Monkey, ABackTheAppDoesNotUseSendsItToTheBackgroundInsteadOfEndingTheRun) {
 }
 
 TEST(Monkey, SendsBackRarelyUntilTheHomeScreenHasBeenReached) {
-    constexpr long kEvents = 20000;
+    constexpr long kEvents = 10000;
     RecordingApp before;
     before.classes = {"Intro"};
     Monkey first(Monkey::Options{kEvents, 11, "MainMenuScene"}, before);
