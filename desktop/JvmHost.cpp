@@ -29,6 +29,24 @@ std::unique_ptr<JvmHost> JvmHost::start(const JvmOptions& options, std::string& 
     return std::unique_ptr<JvmHost>(new JvmHost(vm, static_cast<JNIEnv*>(env)));
 }
 
+bool JvmHost::detachThisThread() {
+    _env = nullptr;
+    return _vm->DetachCurrentThread() == JNI_OK;
+}
+
+bool JvmHost::attachThisThread(std::string& error) {
+    JavaVMAttachArgs args{JNI_VERSION_1_8, const_cast<char*>("main"), nullptr};
+    void* env = nullptr;
+    const jint result = _vm->AttachCurrentThread(&env, &args);
+    if (result != JNI_OK) {
+        error = "the engine thread cannot join the Java VM (AttachCurrentThread returned " +
+                std::to_string(result) + ")";
+        return false;
+    }
+    _env = static_cast<JNIEnv*>(env);
+    return true;
+}
+
 JvmHost::~JvmHost() {
     if (!_keepAlive) {
         _vm->DestroyJavaVM();

@@ -41,6 +41,12 @@ public:
     // Leaves the VM running past this object (a test harness that never shuts it down).
     void keepVmAlive() { _keepAlive = true; }
 
+    // Hands the VM from the thread that created it to another (JvmStarter): the creating thread detaches
+    // itself before it ends, and the taking thread attaches itself as the VM's "main" thread, whose
+    // environment env() then is.
+    bool detachThisThread();
+    bool attachThisThread(std::string& error);
+
 private:
     JvmHost(JavaVM* vm, JNIEnv* env) : _vm(vm), _env(env) {}
 

@@ -19,8 +19,10 @@
 #include "desktop/EditionEnvironment.h"
 #include "desktop/FrameClock.h"
 #include "desktop/FrameWatchdog.h"
+#include "desktop/HostClassArchive.h"
 #include "desktop/JavaHost.h"
 #include "desktop/JvmHost.h"
+#include "desktop/JvmStarter.h"
 #include "desktop/Monkey.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ScriptParser.h"
@@ -28,6 +30,7 @@
 #include "desktop/SdlGLContext.h"
 #include "desktop/SdlInput.h"
 #include "desktop/media/LauncherMedia.h"
+#include "desktop/media/MovieCodecs.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/inspect/EngineInspector.h"
 #include "engine/platform/Device.h"
@@ -182,6 +185,9 @@ int Launcher::run() {
     if (const int code = prepareInputs(); code != kSuccess) {
         return code;
     }
+    // The video decoder's libraries open beside the start; the intro asks for its video in the first frame.
+    MovieCodecs::preload();
+    startVm();
     if (!openSurface()) {
         return kRunFailed;
     }
@@ -353,9 +359,19 @@ void Launcher::keepEngineFilesWithTheServices() {
                   glanport::FileUtils::getInstance()->getWritablePath().c_str());
 }
 
+// The VM starts while the surface opens; startHost takes it.
+void Launcher::startVm() {
+    const HostClassArchive::Choice archive = HostClassArchive::choose(_hostJar);
+    if (!archive.note.empty()) {
+        glanport::log(LogPriority::Info, kTag, "%s", archive.note.c_str());
+    }
+    _jvmStarter = std::make_unique<JvmStarter>(JvmOptions{_hostJar, archive.vmOptions, nullptr});
+}
+
 int Launcher::startHost() {
     std::string error;
-    _jvm = JvmHost::start(JvmOptions{_hostJar, {}, nullptr}, error);
+    _jvm = _jvmStarter->take(error);
+    _jvmStarter.reset();
     if (!_jvm) {
         glanport::log(LogPriority::Error, kTag, "%s", error.c_str());
         return kRunFailed;

@@ -17,6 +17,7 @@ class FrameWatchdog;
 class Monkey;
 class JavaHost;
 class JvmHost;
+class JvmStarter;
 class LauncherMedia;
 class ScriptRunner;
 class SdlGLContext;
@@ -65,6 +66,7 @@ private:
     bool resolveHostPaths(std::string& error);
     bool chooseServices(std::string& error);
     bool openSurface();
+    void startVm();
     int startHost();
     void keepEngineFilesWithTheServices();
     bool runsUntilStopped() const;
@@ -100,6 +102,7 @@ private:
     // while their context still lives.
     std::unique_ptr<LauncherMedia> _media;
     std::unique_ptr<FrameClock> _clock;
+    std::unique_ptr<JvmStarter> _jvmStarter;
     std::unique_ptr<JvmHost> _jvm;
     std::unique_ptr<JavaHost> _host;
     std::unique_ptr<ScriptRunner> _script;

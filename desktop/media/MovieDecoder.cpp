@@ -10,14 +10,7 @@
 #include "base/Log.h"
 #include "desktop/media/MovieAudioSink.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "desktop/media/MovieCodecs.h"
 
 using glanport::LogPriority;
 
@@ -35,6 +28,11 @@ constexpr auto kPictureWait = std::chrono::seconds(2);
 constexpr const char* kStreamProtocols = "http,https,tcp,tls";
 constexpr const char* kStreamTimeoutMicroseconds = "10000000";
 
+// Only called once the decoder's thread has the libraries.
+const MovieCodecs& codecs() {
+    return *MovieCodecs::get();
+}
+
 // FFmpeg's own messages go to the log with ours (errors only: its warnings about damaged data repeat the
 // reason the decoder logs once).
 void logFromLibraries(void* context, int level, const char* format, va_list arguments) {
@@ -43,7 +41,7 @@ void logFromLibraries(void* context, int level, const char* format, va_list argu
     }
     char line[512];
     int prefix = 1;
-    av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
+    codecs().av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
     const size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n') {
         line[length - 1] = '\0';
@@ -53,7 +51,7 @@ void logFromLibraries(void* context, int level, const char* format, va_list argu
 
 void routeLibraryLog() {
     static std::once_flag routed;
-    std::call_once(routed, [] { av_log_set_callback(logFromLibraries); });
+    std::call_once(routed, [] { codecs().av_log_set_callback(logFromLibraries); });
 }
 
 bool isPlanar420(int format) {
@@ -62,30 +60,30 @@ bool isPlanar420(int format) {
 
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    codecs().av_strerror(code, text, sizeof text);
     return text;
 }
 
 }  // namespace
 
 void MovieDecoder::PictureDeleter::operator()(AVFrame* frame) const {
-    av_frame_free(&frame);
+    codecs().av_frame_free(&frame);
 }
 
 // Everything the decoder thread alone touches; made and freed on that thread.
 struct MovieDecoder::Context {
     explicit Context(const ByteRange& source) : range(source) {}
     ~Context() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        sws_freeContext(scaler);
-        swr_free(&resampler);
-        avformat_close_input(&format);
+        codecs().av_packet_free(&packet);
+        codecs().av_frame_free(&frame);
+        codecs().avcodec_free_context(&video);
+        codecs().avcodec_free_context(&audio);
+        codecs().sws_freeContext(scaler);
+        codecs().swr_free(&resampler);
+        codecs().avformat_close_input(&format);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            codecs().av_freep(&io->buffer);
+            codecs().avio_context_free(&io);
         }
         if (file) {
             std::fclose(file);
@@ -170,7 +168,6 @@ int interruptWhenStopping(void* opaque) {
 
 MovieDecoder::MovieDecoder(ByteRange range, std::string url, MovieAudioSink* audio)
     : _range(std::move(range)), _url(std::move(url)), _audio(audio) {
-    routeLibraryLog();
     _thread = std::thread([this] { run(); });
 }
 
@@ -265,6 +262,11 @@ void MovieDecoder::fail(const std::string& reason) {
 }
 
 void MovieDecoder::run() {
+    if (!MovieCodecs::get()) {
+        fail("no video can be decoded: " + MovieCodecs::failure());
+        return;
+    }
+    routeLibraryLog();
     Context context(_range);
     if (!open(context)) {
         return;
@@ -274,9 +276,9 @@ void MovieDecoder::run() {
 
 bool MovieDecoder::open(Context& context) {
     const std::string name = _url.empty() ? _range.path : _url;
-    context.format = avformat_alloc_context();
-    context.packet = av_packet_alloc();
-    context.frame = av_frame_alloc();
+    context.format = codecs().avformat_alloc_context();
+    context.packet = codecs().av_packet_alloc();
+    context.frame = codecs().av_frame_alloc();
     if (!context.format || !context.packet || !context.frame) {
         fail("out of memory opening " + name);
         return false;
@@ -287,12 +289,12 @@ bool MovieDecoder::open(Context& context) {
     if (_url.empty()) {
         // Our own reader over the byte range: the path is never parsed as a protocol address.
         context.file = std::fopen(_range.path.c_str(), "rb");
-        auto* buffer = static_cast<uint8_t*>(av_malloc(kReadBufferSize));
-        context.io =
-            buffer ? avio_alloc_context(buffer, kReadBufferSize, 0, &context, readRange, nullptr, seekRange)
-                   : nullptr;
+        auto* buffer = static_cast<uint8_t*>(codecs().av_malloc(kReadBufferSize));
+        context.io = buffer ? codecs().avio_alloc_context(buffer, kReadBufferSize, 0, &context, readRange,
+                                                          nullptr, seekRange)
+                            : nullptr;
         if (!context.io) {
-            av_free(buffer);
+            codecs().av_free(buffer);
         }
         if (!context.file || !context.io) {
             fail("cannot read " + name);
@@ -302,37 +304,37 @@ bool MovieDecoder::open(Context& context) {
         context.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     } else {
         url = _url.c_str();
-        av_dict_set(&options, "protocol_whitelist", kStreamProtocols, 0);
-        av_dict_set(&options, "rw_timeout", kStreamTimeoutMicroseconds, 0);
+        codecs().av_dict_set(&options, "protocol_whitelist", kStreamProtocols, 0);
+        codecs().av_dict_set(&options, "rw_timeout", kStreamTimeoutMicroseconds, 0);
     }
-    int result = avformat_open_input(&context.format, url, nullptr, &options);
-    av_dict_free(&options);
+    int result = codecs().avformat_open_input(&context.format, url, nullptr, &options);
+    codecs().av_dict_free(&options);
     if (result < 0) {
         fail(name + " is no video that can be read: " + errorText(result));
         return false;
     }
-    if ((result = avformat_find_stream_info(context.format, nullptr)) < 0) {
+    if ((result = codecs().avformat_find_stream_info(context.format, nullptr)) < 0) {
         fail(name + ": " + errorText(result));
         return false;
     }
     const auto openCodec = [&](AVMediaType type, int& streamIndex) -> AVCodecContext* {
         const AVCodec* codec = nullptr;
-        streamIndex = av_find_best_stream(context.format, type, -1, -1, &codec, 0);
+        streamIndex = codecs().av_find_best_stream(context.format, type, -1, -1, &codec, 0);
         if (streamIndex < 0 || !codec) {
             streamIndex = -1;
             return nullptr;
         }
-        AVCodecContext* codecContext = avcodec_alloc_context3(codec);
-        if (!codecContext ||
-            avcodec_parameters_to_context(codecContext, context.format->streams[streamIndex]->codecpar) < 0) {
-            avcodec_free_context(&codecContext);
+        AVCodecContext* codecContext = codecs().avcodec_alloc_context3(codec);
+        if (!codecContext || codecs().avcodec_parameters_to_context(
+                                 codecContext, context.format->streams[streamIndex]->codecpar) < 0) {
+            codecs().avcodec_free_context(&codecContext);
             streamIndex = -1;
             return nullptr;
         }
         // A few threads decode ahead without taking every core of the machine from the engine.
         codecContext->thread_count = 2;
-        if (avcodec_open2(codecContext, codec, nullptr) < 0) {
-            avcodec_free_context(&codecContext);
+        if (codecs().avcodec_open2(codecContext, codec, nullptr) < 0) {
+            codecs().avcodec_free_context(&codecContext);
             streamIndex = -1;
         }
         return codecContext;
@@ -346,7 +348,7 @@ bool MovieDecoder::open(Context& context) {
         context.audio = openCodec(AVMEDIA_TYPE_AUDIO, context.audioStream);
     }
     AVStream* stream = context.format->streams[context.videoStream];
-    const AVRational rate = av_guess_frame_rate(context.format, stream, nullptr);
+    const AVRational rate = codecs().av_guess_frame_rate(context.format, stream, nullptr);
     if (rate.num > 0 && rate.den > 0) {
         context.frameMs = 1000.0 * rate.den / rate.num;
     }
@@ -354,7 +356,7 @@ bool MovieDecoder::open(Context& context) {
     if (context.format->duration != AV_NOPTS_VALUE && context.format->duration > 0) {
         duration = context.format->duration / 1000;
     } else if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-        duration = av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
+        duration = codecs().av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
     }
     std::lock_guard<std::mutex> lock(_mutex);
     _durationMs = duration;
@@ -396,7 +398,7 @@ void MovieDecoder::decodeLoop(Context& context) {
             applySeek(context, seekTo);
             continue;
         }
-        const int result = av_read_frame(context.format, context.packet);
+        const int result = codecs().av_read_frame(context.format, context.packet);
         if (result < 0) {
             if (result != AVERROR_EOF && result != AVERROR_EXIT) {
                 glanport::log(LogPriority::Warn, kTag, "%s ends early: %s", _range.path.c_str(),
@@ -412,18 +414,18 @@ void MovieDecoder::decodeLoop(Context& context) {
         } else if (context.packet->stream_index == context.audioStream) {
             decodePacket(context, false, false);
         }
-        av_packet_unref(context.packet);
+        codecs().av_packet_unref(context.packet);
     }
 }
 
 void MovieDecoder::applySeek(Context& context, int64_t ms) {
     const int64_t target = ms * (AV_TIME_BASE / 1000);
-    if (av_seek_frame(context.format, -1, target, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (codecs().av_seek_frame(context.format, -1, target, AVSEEK_FLAG_BACKWARD) < 0) {
         glanport::log(LogPriority::Warn, kTag, "cannot seek to %lld ms", static_cast<long long>(ms));
     }
-    avcodec_flush_buffers(context.video);
+    codecs().avcodec_flush_buffers(context.video);
     if (context.audio) {
-        avcodec_flush_buffers(context.audio);
+        codecs().avcodec_flush_buffers(context.audio);
     }
     context.held.reset();
     context.skipPicturesUntil = ms;
@@ -435,7 +437,7 @@ void MovieDecoder::decodePacket(Context& context, bool video, bool flush) {
     if (!codec) {
         return;
     }
-    const int sent = avcodec_send_packet(codec, flush ? nullptr : context.packet);
+    const int sent = codecs().avcodec_send_packet(codec, flush ? nullptr : context.packet);
     if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF) {
         if (context.decodeErrors++ == 0) {
             glanport::log(LogPriority::Warn, kTag, "%s: damaged data: %s", _range.path.c_str(),
@@ -443,13 +445,13 @@ void MovieDecoder::decodePacket(Context& context, bool video, bool flush) {
         }
         return;
     }
-    while (avcodec_receive_frame(codec, context.frame) >= 0) {
+    while (codecs().avcodec_receive_frame(codec, context.frame) >= 0) {
         if (video) {
             handlePicture(context, context.frame);
         } else {
             handleSound(context, context.frame);
         }
-        av_frame_unref(context.frame);
+        codecs().av_frame_unref(context.frame);
     }
 }
 
@@ -458,28 +460,28 @@ void MovieDecoder::handlePicture(Context& context, AVFrame* frame) {
     const int64_t ms =
         frame->best_effort_timestamp == AV_NOPTS_VALUE
             ? context.lastPts + static_cast<int64_t>(context.frameMs)
-            : av_rescale_q(frame->best_effort_timestamp, stream->time_base, AVRational{1, 1000});
+            : codecs().av_rescale_q(frame->best_effort_timestamp, stream->time_base, AVRational{1, 1000});
     context.lastPts = ms;
-    Picture picture(av_frame_alloc());
+    Picture picture(codecs().av_frame_alloc());
     if (!picture) {
         return;
     }
     if (isPlanar420(frame->format)) {
-        av_frame_move_ref(picture.get(), frame);
+        codecs().av_frame_move_ref(picture.get(), frame);
     } else {
         // The one layout the drawer takes; converting is the only copy a picture ever gets.
         picture->format = AV_PIX_FMT_YUV420P;
         picture->width = frame->width;
         picture->height = frame->height;
-        context.scaler = sws_getCachedContext(
+        context.scaler = codecs().sws_getCachedContext(
             context.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
             frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!context.scaler || av_frame_get_buffer(picture.get(), 0) < 0) {
+        if (!context.scaler || codecs().av_frame_get_buffer(picture.get(), 0) < 0) {
             return;
         }
-        sws_scale(context.scaler, frame->data, frame->linesize, 0, frame->height, picture->data,
-                  picture->linesize);
-        av_frame_copy_props(picture.get(), frame);
+        codecs().sws_scale(context.scaler, frame->data, frame->linesize, 0, frame->height, picture->data,
+                           picture->linesize);
+        codecs().av_frame_copy_props(picture.get(), frame);
     }
     picture->pts = ms;
     if (context.skipPicturesUntil >= 0) {
@@ -510,7 +512,7 @@ void MovieDecoder::handleSound(Context& context, AVFrame* frame) {
     AVStream* stream = context.format->streams[context.audioStream];
     if (frame->pts != AV_NOPTS_VALUE && context.skipSoundUntil >= 0) {
         const int64_t endMs =
-            av_rescale_q(frame->pts + frame->nb_samples, stream->time_base, AVRational{1, 1000});
+            codecs().av_rescale_q(frame->pts + frame->nb_samples, stream->time_base, AVRational{1, 1000});
         if (endMs <= context.skipSoundUntil) {
             return;
         }
@@ -518,27 +520,28 @@ void MovieDecoder::handleSound(Context& context, AVFrame* frame) {
     }
     if (!context.resampler) {
         AVChannelLayout stereo;
-        av_channel_layout_default(&stereo, MovieAudioSink::kChannels);
-        if (swr_alloc_set_opts2(&context.resampler, &stereo, AV_SAMPLE_FMT_S16, _audio->sampleRate(),
-                                &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
-                                frame->sample_rate, 0, nullptr) < 0 ||
-            swr_init(context.resampler) < 0) {
+        codecs().av_channel_layout_default(&stereo, MovieAudioSink::kChannels);
+        if (codecs().swr_alloc_set_opts2(&context.resampler, &stereo, AV_SAMPLE_FMT_S16, _audio->sampleRate(),
+                                         &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
+                                         frame->sample_rate, 0, nullptr) < 0 ||
+            codecs().swr_init(context.resampler) < 0) {
             glanport::log(LogPriority::Warn, kTag, "%s: the sound cannot be converted; playing silently",
                           _range.path.c_str());
-            swr_free(&context.resampler);
-            avcodec_free_context(&context.audio);
+            codecs().swr_free(&context.resampler);
+            codecs().avcodec_free_context(&context.audio);
             context.audioStream = -1;
             return;
         }
     }
-    const int capacity = swr_get_out_samples(context.resampler, frame->nb_samples);
+    const int capacity = codecs().swr_get_out_samples(context.resampler, frame->nb_samples);
     if (capacity <= 0) {
         return;
     }
     context.sound.resize(static_cast<size_t>(capacity) * MovieAudioSink::kBytesPerFrame);
     uint8_t* out[1] = {context.sound.data()};
-    const int converted = swr_convert(context.resampler, out, capacity,
-                                      const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int converted =
+        codecs().swr_convert(context.resampler, out, capacity,
+                             const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (converted <= 0) {
         return;
     }

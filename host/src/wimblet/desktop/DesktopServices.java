@@ -1,6 +1,5 @@
 package wimblet.desktop;
 
-import java.time.Clock;
 import java.util.function.Supplier;
 import wimblet.GlanportHelper;
 import wimblet.Host;
@@ -42,7 +41,7 @@ public final class DesktopServices implements AutoCloseable {
         contentProxy = new DesktopContentProxy(config, library, http);
         patcher = new DesktopPatcher(config, library, http, contentBase);
         moviePlayer = new DesktopMoviePlayer(config, library);
-        utils = new DesktopUtils(config, Clock.system(config.zone()), opener);
+        utils = new DesktopUtils(config, new SystemClockInZone(config::zone), opener);
         camera = new DesktopCamera(config, library);
         DesktopMembership membership = new DesktopMembership(config, library, opener);
 

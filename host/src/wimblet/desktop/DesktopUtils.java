@@ -26,8 +26,6 @@ public final class DesktopUtils implements KivGameUtils.Service {
     public static final int NETWORK_MOBILE = 3;
 
     private static final String TAG = "KivGameUtils";
-    private static final DateTimeFormatter TIME_TEXT =
-            DateTimeFormatter.ofPattern("uuuuMMddHHmmss").withResolverStyle(ResolverStyle.STRICT);
     private static final String DEVICE_ID_FILE = "device-id";
 
     private final DesktopConfig config;
@@ -192,7 +190,7 @@ public final class DesktopUtils implements KivGameUtils.Service {
             DesktopLog.warn(TAG, "time out of range: " + time);
             return "";
         }
-        return TIME_TEXT.format(time);
+        return TimeText.FORMAT.format(time);
     }
 
     static LocalDateTime parse(String time) {
@@ -201,10 +199,17 @@ public final class DesktopUtils implements KivGameUtils.Service {
             return null;
         }
         try {
-            return LocalDateTime.parse(time, TIME_TEXT);
+            return LocalDateTime.parse(time, TimeText.FORMAT);
         } catch (DateTimeParseException bad) {
             DesktopLog.warn(TAG, "not a 14-digit time: \"" + time + "\"");
             return null;
         }
+    }
+
+    // Made on first use: building a formatter initialises the JDK's whole formatting machinery, which the app's
+    // start does not need.
+    private static final class TimeText {
+        static final DateTimeFormatter FORMAT =
+                DateTimeFormatter.ofPattern("uuuuMMddHHmmss").withResolverStyle(ResolverStyle.STRICT);
     }
 }
