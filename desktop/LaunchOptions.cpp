@@ -153,7 +153,8 @@ Runs the phonics app: a window with the frame loop, or --headless on an off-scre
                               checks (auto); desktop services download from a bundled local
                               content service on 127.0.0.1 (docs/host.md)
   --monkey N                  play N random taps, drags, Backs and trips to the background instead of a
-                              script; fails on a hang (no frame for 10 s) or a leak (see --home)
+                              script; fails on a hang (a frame that takes 10 s of the engine
+                              thread's time, or 60 s) or a leak (see --home)
   --seed S                    the monkey's random sequence (default 1)
   --home CLASS                the monkey counts live engine objects each time a scene of CLASS comes back
                               and fails when they grow

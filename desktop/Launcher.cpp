@@ -54,7 +54,9 @@ constexpr const char* kContentCatalogue = "list_config.json";
 // What the library's file lookup logs for a file that is in none of its places.
 constexpr const char* kMissingFileLine = "cannot find file '";
 constexpr size_t kMissingFilesKept = 1000;
+// A hang: no frame for this much of the engine thread's processor time, or for kWaitLimit of wall time.
 constexpr std::chrono::seconds kHangLimit{10};
+constexpr std::chrono::seconds kWaitLimit{60};
 
 volatile sig_atomic_t g_interrupted = 0;
 
@@ -441,7 +443,7 @@ bool Launcher::engineDrawsTheFrame() const {
 int Launcher::runFrames() {
     int frame = 0;
     if (_monkey) {
-        _watchdog = std::make_unique<FrameWatchdog>(kHangLimit);
+        _watchdog = std::make_unique<FrameWatchdog>(kHangLimit, kWaitLimit, FrameWatchdog::printThreadStacks);
     }
     while (!_appEnded && !_quitRequested && !_failed) {
         if (g_interrupted) {

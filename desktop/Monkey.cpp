@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/inspect/EngineInspector.h"
 
 namespace {
+
+constexpr const char* kTag = "Monkey";
 
 // Out of 100: what the monkey does when its hands are free.
 constexpr int kTapNamedNode = 52;
@@ -61,15 +64,23 @@ void Monkey::act() {
     } else if (roll < kTapNamedNode + kTapAnywhere + kDrag) {
         startDrag();
     } else if (roll < kTapNamedNode + kTapAnywhere + kDrag + kBack) {
-        // Where the app does not use Back a phone leaves it; the child comes back to it, so the run goes on.
-        if (!_app.backIfUsed()) {
-            goToTheBackground();
-        }
+        sendBack();
     } else if (roll < kTapNamedNode + kTapAnywhere + kDrag + kBack + kBackground) {
         goToTheBackground();
     } else {
         // A pause, so timers and animations get to run their course now and then.
         _idleFrames = randomInt(1, 40);
+    }
+}
+
+void Monkey::sendBack() {
+    if (!_homeSeen && randomInt(1, kBackRarerBeforeHome) != 1) {
+        tapSomewhere();
+        return;
+    }
+    // Where the app does not use Back a phone leaves it; the child comes back to it, so the run goes on.
+    if (!_app.backIfUsed()) {
+        goToTheBackground();
     }
 }
 
@@ -134,8 +145,10 @@ void Monkey::moveFinger() {
 
 void Monkey::watchHome() {
     const std::vector<std::string> classes = _app.shownSceneClasses();
+    noteScreens(classes);
     const bool home =
         !classes.empty() && glanport::EngineInspector::isClassNamed(classes[0], _options.homeClass);
+    _homeSeen = _homeSeen || home;
     if (home && !_wasHome && _fingerFrames == 0 && !_inBackground) {
         _settleFrames = kSettleFrames;
         _wasHome = true;
@@ -165,12 +178,37 @@ void Monkey::watchHome() {
     }
 }
 
+void Monkey::noteScreens(const std::vector<std::string>& classes) {
+    if (classes == _lastShown) {
+        return;
+    }
+    // Where the monkey was when a run fails: each change of what is shown, with the events played so far.
+    _lastShown = classes;
+    std::string shown;
+    for (const std::string& name : classes) {
+        shown += (shown.empty() ? "" : " + ") + name;
+    }
+    glanport::log(glanport::LogPriority::Info, kTag, "after %ld events: %s", _eventsDone,
+                  shown.empty() ? "no scene" : shown.c_str());
+    static const std::string kEngineNamespace = "glanport::";
+    for (const std::string& name : classes) {
+        // The engine's own scenes (transitions between two screens) are no screens of the app.
+        if (name.compare(0, kEngineNamespace.size(), kEngineNamespace) != 0) {
+            _screens.insert(name);
+        }
+    }
+}
+
 std::string Monkey::summary() const {
     std::string text = std::to_string(_eventsDone) + " events, home screen counted " +
                        std::to_string(_homeArrivals) + " times";
     if (_baseline >= 0) {
         text += ", live objects " + std::to_string(_baseline) + " the first time, at most " +
                 std::to_string(_highest) + " after";
+    }
+    text += "; screens:";
+    for (const std::string& screen : _screens) {
+        text += " " + screen;
     }
     return text;
 }

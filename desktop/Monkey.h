@@ -1,6 +1,7 @@
 #pragma once
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // How many objects more than the first count a later count may have (a walker, a touch effect, a
     // bubble still on its way) before it is a leak.
     static constexpr long kLeakTolerance = 200;
+    // Until the home screen is first reached, only one Back in this many is sent (the others become taps):
+    // Back in the first screens ends the app, and each new start replays them from the beginning.
+    static constexpr int kBackRarerBeforeHome = 10;
 
     Monkey(Options options, AppControls& app)
         : _options(std::move(options)), _app(app), _random(_options.seed) {}
@@ -35,16 +39,20 @@ public:
     bool failed() const { return !_error.empty(); }
     const std::string& error() const { return _error; }
     long eventsDone() const { return _eventsDone; }
-    // "N events, home reached H times, live objects B at first, at most M after".
+    // "N events, home screen counted H times, live objects B the first time, at most M after; screens: A B".
     std::string summary() const;
+    // The app's scenes and popups shown so far (engine classes left out), by class name.
+    const std::set<std::string>& screensShown() const { return _screens; }
 
 private:
     void act();
+    void sendBack();
     void goToTheBackground();
     void tapSomewhere();
     void startDrag();
     void moveFinger();
     void watchHome();
+    void noteScreens(const std::vector<std::string>& classes);
     float randomBetween(float low, float high);
     int randomInt(int low, int high);
 
@@ -63,10 +71,13 @@ private:
     int _backgroundFrames = 0;
     int _idleFrames = 0;
 
+    bool _homeSeen = false;
     bool _wasHome = false;
     int _settleFrames = 0;
     long _homeArrivals = 0;
     long _baseline = -1;
     long _highest = 0;
+    std::set<std::string> _screens;
+    std::vector<std::string> _lastShown;
     std::string _error;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,21 @@ TEST(Monkey, TheSameSeedPlaysTheSameEventsAndAnotherSeedOthers) {
     EXPECT_NE(first, eventsOf(8, 300));
 }
 
+// Shows the home screen for the first frame only, then `screen`: the run has been home once.
+void showHomeOnceThen(RecordingApp& app, const std::string& screen) {
+    app.beforeEachFrame = [screen](RecordingApp& shown) {
+        shown.classes = {shown.frame == 1 ? "MainMenuScene" : screen};
+    };
+}
+
+long backsIn(const std::vector<std::string>& events) {
+    return std::count_if(events.begin(), events.end(),
+                         [](const std::string& e) { return e.substr(e.find(": ") + 2) == "back"; });
+}
+
 TEST(Monkey, PlaysItsEventsWithEveryFingerLiftedAndTheAppBackOnScreen) {
     RecordingApp app;
-    app.classes = {"GameWord"};
+    showHomeOnceThen(app, "GameWord");
     app.nodes["btnOk"] = glanport::FrameRect{10, 10, 20, 20};
     Monkey monkey(Monkey::Options{2000, 3, "MainMenuScene"}, app);
     play(monkey, app);
@@ -68,7 +81,7 @@ TEST(Monkey, PlaysItsEventsWithEveryFingerLiftedAndTheAppBackOnScreen) {
 
 TEST(Monkey, ABackTheAppDoesNotUseSendsItToTheBackgroundInsteadOfEndingTheRun) {
     RecordingApp app;
-    app.classes = {"Intro"};
+    showHomeOnceThen(app, "Intro");
     app.backUsed = false;
     Monkey monkey(Monkey::Options{400, 5, "MainMenuScene"}, app);
     play(monkey, app);
@@ -83,6 +96,50 @@ TEST(Monkey, ABackTheAppDoesNotUseSendsItToTheBackgroundInsteadOfEndingTheRun) {
     EXPECT_TRUE(checked) << "no Back in 400 events";
     EXPECT_TRUE(std::none_of(app.events.begin(), app.events.end(),
                              [](const std::string& e) { return e.find("quit") != std::string::npos; }));
+}
+
+TEST(Monkey, SendsBackRarelyUntilTheHomeScreenHasBeenReached) {
+    constexpr long kEvents = 10000;
+    RecordingApp before;
+    before.classes = {"Intro"};
+    Monkey first(Monkey::Options{kEvents, 11, "MainMenuScene"}, before);
+    play(first, before, 1000000);
+    RecordingApp after;
+    showHomeOnceThen(after, "Intro");
+    Monkey second(Monkey::Options{kEvents, 11, "MainMenuScene"}, after);
+    play(second, after, 1000000);
+    ASSERT_TRUE(first.finished());
+    ASSERT_TRUE(second.finished());
+    const long rare = backsIn(before.events);
+    const long usual = backsIn(after.events);
+    // About 2 in 100 events once home was reached, a tenth of that before.
+    EXPECT_GT(usual, kEvents / 100);
+    EXPECT_GT(rare, 0) << "Back is still played before the home screen";
+    EXPECT_LT(rare * Monkey::kBackRarerBeforeHome, usual * 2) << rare << " against " << usual;
+    EXPECT_GT(rare * Monkey::kBackRarerBeforeHome * 2, usual) << rare << " against " << usual;
+}
+
+TEST(Monkey, NamesTheAppScreensItHasSeenInItsSummary) {
+    RecordingApp app;
+    app.beforeEachFrame = [](RecordingApp& shown) {
+        if (shown.frame < 50) {
+            shown.classes = {"Intro", "PopupServiceAgree"};
+        } else if (shown.frame < 100) {
+            shown.classes = {"glanport::TransitionCrossFade"};
+        } else {
+            shown.classes = {"MainMenuScene", "PopupSettings"};
+        }
+    };
+    Monkey monkey(Monkey::Options{100, 2, "MainMenuScene"}, app);
+    play(monkey, app);
+    ASSERT_TRUE(monkey.finished());
+    EXPECT_EQ(monkey.screensShown(),
+              (std::set<std::string>{"Intro", "MainMenuScene", "PopupServiceAgree", "PopupSettings"}));
+    const std::string summary = monkey.summary();
+    EXPECT_NE(summary.find("; screens: Intro MainMenuScene PopupServiceAgree PopupSettings"),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(summary.rfind("100 events, ", 0), 0u) << summary;
 }
 
 TEST(Monkey, CountsLiveObjectsEachTimeTheHomeScreenComesBackAndFailsWhenTheyGrow) {
