@@ -52,6 +52,11 @@ public:
     // In the balloon game: its four turns, each popping the right balloon once it has risen, up to the
     // completion screen; screenshots PREFIX-question and PREFIX-complete.
     static std::string playBalloonGame(const std::string& prefix);
+    // In the roller game: each of its three pictures, once it has slid in, carried past the seats of the
+    // three cars, so that the car its word belongs to takes it whatever order the labels came in; then the
+    // ride on the high rail up to the completion screen. Screenshots PREFIX-question (the first picture and
+    // the labelled cars), PREFIX-ride (the train on the rail) and PREFIX-complete.
+    static std::string playRollerGame(const std::string& prefix);
     // The kind of lesson `lesson`'s own game (GameBaseScene's kinds: 3 arcade, 4 bridge, 5 balloon, 6
     // roller).
     static int ownGameKind(int lesson);

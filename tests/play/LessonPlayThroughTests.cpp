@@ -91,7 +91,9 @@ TEST_P(LessonPlayThrough, EachLessonsVideoWordGameAndOwnGameArePlayedToTheEnd) {
 // completion.
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonPlayThrough,
                          ::testing::Values(LessonRun{"lessons_3_5_10", {3, 5, 10}},
-                                           LessonRun{"lessons_13_18_22", {13, 18, 22}}),
+                                           LessonRun{"lessons_13_18_22", {13, 18, 22}},
+                                           LessonRun{"lessons_4_8_11", {4, 8, 11}},
+                                           LessonRun{"lessons_14_16_20", {14, 16, 20}}),
                          testsupport::ReadableParamName());
 
 }  // namespace
