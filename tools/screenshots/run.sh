@@ -19,6 +19,13 @@ done
 pack="$(cd "$(dirname "$launcher")/../../assets" && pwd)"
 work=$(mktemp -d /tmp/phonics-screens-XXXXXX)
 sizes=(phone tablet hd)
+# The folder names and the launcher's frame for each: its "hd" preset is 1920x1080, the third size is 1280x720.
+frame_of() {
+  case "$1" in
+    hd) echo 1280x720 ;;
+    *) echo "$1" ;;
+  esac
+}
 
 # One script at one size: prints nothing on success, the launcher's complaint otherwise.
 render() {
@@ -34,13 +41,13 @@ render() {
   chosen=$(sed -n 's/^# edition: \(.*\)$/\1/p' "$script")
   [ -z "$chosen" ] || edition=(--edition "$chosen")
   if ! JAVA_TOOL_OPTIONS="-Dphonics.player.resources=$pack" "$launcher" --headless --services desktop \
-    --data-dir "$dir/data" --size "$size" "${edition[@]}" --script "$script" --out "$dir/out" >"$dir/log" 2>&1; then
+    --data-dir "$dir/data" --size "$(frame_of "$size")" "${edition[@]}" --script "$script" --out "$dir/out" >"$dir/log" 2>&1; then
     echo "screenshots: $name at $size failed:" >&2
     grep -E "^E/" "$dir/log" | tail -5 >&2
     return 1
   fi
 }
-export -f render
+export -f render frame_of
 export work pack launcher
 
 printf '%s\n' "${sizes[@]}" | while read -r size; do
