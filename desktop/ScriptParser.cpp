@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -442,15 +443,25 @@ bool ScriptParser::parseTapNode(const std::vector<std::string>& words, int line,
 
 bool ScriptParser::parseDragNode(const std::vector<std::string>& words, int line, std::string& why) {
     ScriptStep step{ScriptStep::Kind::DragNode, line, kDefaultDragFrames, 0, 0, 0, 0, "", {}};
-    const bool framesGiven = words.size() == 5 && words[3] == "frames";
-    if ((words.size() != 3 && !framesGiven) || !isNodeName(words[1]) || !isNodeName(words[2])) {
-        why =
-            "drag-node takes a node name, where to (a point or another node's name) and an optional "
-            "\"frames N\"";
-        return false;
+    size_t stopsEnd = words.size();
+    for (size_t i = 2; i < words.size(); ++i) {
+        if (words[i] == "frames") {
+            if (i + 2 != words.size() || !parseCount(words[i + 1], 1, step.count)) {
+                why = "drag-node ends with an optional \"frames N\" (N at least 1)";
+                return false;
+            }
+            stopsEnd = i;
+            break;
+        }
     }
-    if (framesGiven && !parseCount(words[4], 1, step.count)) {
-        why = "drag-node ends with an optional \"frames N\" (N at least 1)";
+    const bool namesValid =
+        std::all_of(words.begin() + 1, words.begin() + static_cast<std::ptrdiff_t>(stopsEnd),
+                    [](const std::string& word) { return isNodeName(word); });
+    if (stopsEnd < 3 || !namesValid) {
+        why =
+            "drag-node takes a node name, where to (a point, or one or more nodes' names to pass through) "
+            "and "
+            "an optional \"frames N\"";
         return false;
     }
     if (std::find(_fingersDown.begin(), _fingersDown.end(), 0) != _fingersDown.end()) {
@@ -458,13 +469,21 @@ bool ScriptParser::parseDragNode(const std::vector<std::string>& words, int line
         return false;
     }
     step.name = words[1];
-    // A word with a comma is a point (and must be one of the frame); anything else names the target node.
-    if (words[2].find(',') != std::string::npos) {
+    // A word with a comma is a point (and must be one of the frame); anything else names a node to pass.
+    const auto isPoint = [](const std::string& word) { return word.find(',') != std::string::npos; };
+    if (stopsEnd == 3 && isPoint(words[2])) {
         if (!parsePoint(words[2], step.x, step.y, why)) {
             return false;
         }
-    } else {
-        step.args.push_back(words[2]);
+        add(step);
+        return true;
+    }
+    for (size_t i = 2; i < stopsEnd; ++i) {
+        if (isPoint(words[i])) {
+            why = "drag-node passes through several nodes by name, not points (\"" + words[i] + "\")";
+            return false;
+        }
+        step.args.push_back(words[i]);
     }
     add(step);
     return true;

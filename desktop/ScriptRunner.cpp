@@ -246,15 +246,21 @@ bool ScriptRunner::scrollTo(const ScriptStep& step) {
 }
 
 bool ScriptRunner::dragNode(const ScriptStep& step) {
-    float fromX = 0;
-    float fromY = 0;
-    float toX = step.x;
-    float toY = step.y;
-    if (!touchPointOf(step, step.name, fromX, fromY) ||
-        (!step.args.empty() && !touchPointOf(step, step.args[0], toX, toY))) {
+    std::vector<std::pair<float, float>> path(1);
+    if (!touchPointOf(step, step.name, path[0].first, path[0].second)) {
         return false;
     }
-    expandInto(ScriptParser::dragSteps({{fromX, fromY}, {toX, toY}}, step.count, step.line));
+    if (step.args.empty()) {
+        path.emplace_back(step.x, step.y);
+    }
+    // Every stop is looked up before the finger goes down, so a missing one fails with nothing touched.
+    for (const std::string& stop : step.args) {
+        path.emplace_back();
+        if (!touchPointOf(step, stop, path.back().first, path.back().second)) {
+            return false;
+        }
+    }
+    expandInto(ScriptParser::dragSteps(path, step.count, step.line));
     return true;
 }
 

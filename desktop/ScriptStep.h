@@ -21,11 +21,11 @@ struct ScriptStep {
         ExpectNoCall,
         ForgetCalls,
         // Acting on what is on screen by name; resolved when the step is reached.
-        TapNode,    // `name` is the node, `touchId` the finger
-        DragNode,   // `name` from; to `args[0]` (a node name) or, without args, the point x,y; `count` frames
-        WaitScene,  // until a scene or popup of class `name` shows, for up to `seconds`
-        WaitNode,   // until a node carrying `name` shows, for up to `seconds`
-        WaitGone,   // until no node carrying `name` shows, for up to `seconds`
+        TapNode,      // `name` is the node, `touchId` the finger
+        DragNode,     // `name` from; via the nodes `args` in turn, or without args to x,y; `count` frames
+        WaitScene,    // until a scene or popup of class `name` shows, for up to `seconds`
+        WaitNode,     // until a node carrying `name` shows, for up to `seconds`
+        WaitGone,     // until no node carrying `name` shows, for up to `seconds`
         ExpectSound,  // `name` is the sound's path as the app names it
         ExpectNoMissingFiles,
         DescribeScene,  // writes the running scene's tree to `name`.txt

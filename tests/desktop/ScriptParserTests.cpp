@@ -148,6 +148,17 @@ TEST(ScriptParser, StepsByNameKeepTheirNamesTargetsAndTimeouts) {
     EXPECT_EQ(steps[7].name, "home");
 }
 
+TEST(ScriptParser, DragNodeThroughSeveralNodesKeepsThemInOrder) {
+    const auto steps = parsed("drag-node picture seat[1] seat[2] seat[3] frames 60\ndrag-node picture seat");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, Kind::DragNode);
+    EXPECT_EQ(steps[0].name, "picture");
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"seat[1]", "seat[2]", "seat[3]"}));
+    EXPECT_EQ(steps[0].count, 60);
+    EXPECT_EQ(steps[1].args, std::vector<std::string>{"seat"});
+    EXPECT_EQ(steps[1].count, 10);
+}
+
 // The examples in docs/launcher-script.md (its indented blocks) are scripts the launcher takes.
 TEST(ScriptParser, TheDocumentsExamplesAreValidScripts) {
     std::ifstream doc(PHONICS_LAUNCHER_SCRIPT_DOC);
@@ -238,8 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"press 1,1\ntap-node btnOk", "line 2: finger 0 is already down"},
         BadLine{"tap-node btnOk one", "line 1: \"one\" is not a finger id"},
         BadLine{"drag-node ball",
-                "line 1: drag-node takes a node name, where to (a point or another node's name) and an "
-                "optional \"frames N\""},
+                "line 1: drag-node takes a node name, where to (a point, or one or more nodes' names to pass "
+                "through) and an optional \"frames N\""},
+        BadLine{"drag-node ball frames 3",
+                "line 1: drag-node takes a node name, where to (a point, or one or more nodes' names to pass "
+                "through) and an optional \"frames N\""},
+        BadLine{"drag-node ball slot 10,10",
+                "line 1: drag-node passes through several nodes by name, not points (\"10,10\")"},
+        BadLine{"drag-node ball slot cup frames",
+                "line 1: drag-node ends with an optional \"frames N\" (N at least 1)"},
         BadLine{"drag-node ball 900,10",
                 "line 1: \"900,10\" is not a point of the 800x600 frame (pixels like 120,300 or fractions "
                 "like 0.5,0.5)"},

@@ -155,6 +155,18 @@ TEST(ScriptRunner, DragNodeMovesFromTheNodeToAPointOrToAnotherNode) {
                                                     "4: move 0 10,90", "4: release 0 10,90"}));
 }
 
+TEST(ScriptRunner, DragNodeThroughSeveralNodesPassesEachCentreInTurn) {
+    RecordingApp app;
+    app.nodes["ball"] = glanport::FrameRect{0, 0, 20, 20};
+    app.nodes["cup1"] = glanport::FrameRect{40, 0, 20, 20};
+    app.nodes["cup2"] = glanport::FrameRect{40, 40, 20, 20};
+    ScriptRunner runner(stepsOf("drag-node ball cup1 cup2 frames 2"), app);
+    play(runner, app);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(app.events, (std::vector<std::string>{"1: press 0 10,10", "2: move 0 50,10", "3: move 0 50,50",
+                                                    "3: release 0 50,50"}));
+}
+
 struct NodeFailure {
     const char* script;
     const char* error;
@@ -179,15 +191,17 @@ TEST_P(ScriptRunnerNodeFailure, NamesTheNodeAndWhatIsOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ScriptRunnerNodeFailure,
-    ::testing::Values(NodeFailure{"tap-node btnOk",
-                                  "script line 1: no visible node carries the name \"btnOk\"; "
-                                  "the scene is MainMenuScene with PopupSettings on it"},
-                      NodeFailure{
-                          "tap-node offFrame",
-                          "script line 1: the node \"offFrame\" is off the frame (its centre is at 110,100)"},
-                      NodeFailure{"drag-node ball slot",
-                                  "script line 1: no visible node carries the name \"slot\"; "
-                                  "the scene is MainMenuScene with PopupSettings on it"}),
+    ::testing::Values(
+        NodeFailure{"tap-node btnOk",
+                    "script line 1: no visible node carries the name \"btnOk\"; "
+                    "the scene is MainMenuScene with PopupSettings on it"},
+        NodeFailure{"tap-node offFrame",
+                    "script line 1: the node \"offFrame\" is off the frame (its centre is at 110,100)"},
+        NodeFailure{"drag-node ball slot",
+                    "script line 1: no visible node carries the name \"slot\"; "
+                    "the scene is MainMenuScene with PopupSettings on it"},
+        NodeFailure{"drag-node ball offFrame slot",
+                    "script line 1: the node \"offFrame\" is off the frame (its centre is at 110,100)"}),
     testsupport::ReadableParamName());
 
 TEST(ScriptRunner, WaitSceneGoesOnInTheFrameTheSceneOrPopupShows) {

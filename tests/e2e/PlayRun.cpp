@@ -216,6 +216,26 @@ std::string PlayRun::playBridgeGame(const std::string& prefix, const std::string
            prefix + "-complete\n";
 }
 
+std::string PlayRun::playRollerGame(const std::string& prefix) {
+    std::string script = "wait-scene GameRoller 10s\n";
+    for (int picture = 0; picture < 3; ++picture) {
+        const std::string name = "spObj" + std::to_string(picture);
+        // A picture shows once the cars stand (or the last passenger has settled) and slides in for half a
+        // second; the finger may take it from there on.
+        script += "wait-node " + name + " 10s\nwait 40\n";
+        if (picture == 0) {
+            script += "screenshot " + prefix + "-question\n";
+        }
+        // The cars' seats ("layerObj") in the order they stand, left to right.
+        script += "drag-node " + name + " layerObj[1] layerObj[2] layerObj[3] frames 60\n";
+    }
+    // Once the third car is full the field scrolls up to the high rail, where the train rides.
+    return script + "wait-node lastroller0 15s\nwait 1s\nscreenshot " + prefix +
+           "-ride\n"
+           "wait-node on_complete 15s\nwait 1.5s\nscreenshot " +
+           prefix + "-complete\n";
+}
+
 int PlayRun::ownGameKind(int lesson) {
     for (const KindLessons& entry : kOwnGames) {
         for (int each : entry.lessons) {
@@ -235,6 +255,8 @@ std::string PlayRun::gameClassOfKind(int kind) {
             return "GameBridge";
         case 5:
             return "GameMole";
+        case 6:
+            return "GameRoller";
         default:
             return "";
     }
@@ -248,6 +270,8 @@ std::string PlayRun::playGameOfKind(int kind, const std::string& prefix) {
             return playBridgeGame(prefix);
         case 5:
             return playBalloonGame(prefix);
+        case 6:
+            return playRollerGame(prefix);
         default:
             return "";
     }

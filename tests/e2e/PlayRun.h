@@ -60,6 +60,11 @@ public:
     // the completion screen; screenshots PREFIX-question and PREFIX-complete. `atFirstQuestion` (script
     // lines, checks of the lesson's own sounds) runs once the first question's boxes are up.
     static std::string playBridgeGame(const std::string& prefix, const std::string& atFirstQuestion = "");
+    // In the roller game: each of its three pictures, once it has slid in, carried past the seats of the
+    // three cars, so that the car its word belongs to takes it whatever order the labels came in; then the
+    // ride on the high rail up to the completion screen. Screenshots PREFIX-question (the first picture and
+    // the labelled cars), PREFIX-ride (the train on the rail) and PREFIX-complete.
+    static std::string playRollerGame(const std::string& prefix);
     // The kind of lesson `lesson`'s own game (GameBaseScene's kinds: 3 arcade, 4 bridge, 5 balloon, 6
     // roller).
     static int ownGameKind(int lesson);

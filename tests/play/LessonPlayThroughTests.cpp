@@ -87,21 +87,30 @@ TEST_P(LessonPlayThrough, EachLessonsVideoWordGameAndOwnGameArePlayedToTheEnd) {
     }
 }
 
-// The lessons whose own game is part of the app so far, three to a run so that each run reaches a fifth
-// completion, one list for each game kind; first the balloon game's.
-INSTANTIATE_TEST_SUITE_P(Lessons, LessonPlayThrough,
-                         ::testing::Values(LessonRun{"lessons_3_5_10", {3, 5, 10}},
-                                           LessonRun{"lessons_13_18_22", {13, 18, 22}}),
+// Every lesson, three to a run so that each run reaches a fifth completion, two runs for each game kind.
+const std::vector<LessonRun> kRuns{
+    {"balloon_3_5_10", {3, 5, 10}},    {"balloon_13_18_22", {13, 18, 22}}, {"roller_4_8_11", {4, 8, 11}},
+    {"roller_14_16_20", {14, 16, 20}}, {"arcade_1_6_9", {1, 6, 9}},        {"arcade_15_21_24", {15, 21, 24}},
+    {"bridge_2_7_12", {2, 7, 12}},     {"bridge_17_19_23", {17, 19, 23}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonPlayThrough, ::testing::ValuesIn(kRuns),
                          testsupport::ReadableParamName());
-// The arcade game's lessons.
-INSTANTIATE_TEST_SUITE_P(ArcadeLessons, LessonPlayThrough,
-                         ::testing::Values(LessonRun{"lessons_1_6_9", {1, 6, 9}},
-                                           LessonRun{"lessons_15_21_24", {15, 21, 24}}),
-                         testsupport::ReadableParamName());
-// The bridge game's lessons.
-INSTANTIATE_TEST_SUITE_P(BridgeLessons, LessonPlayThrough,
-                         ::testing::Values(LessonRun{"lessons_2_7_12", {2, 7, 12}},
-                                           LessonRun{"lessons_17_19_23", {17, 19, 23}}),
-                         testsupport::ReadableParamName());
+
+// The runs above play each of the 24 lessons once, each run's lessons of one game kind.
+TEST(LessonPlayThroughRuns, PlayEveryLessonOnce) {
+    std::vector<int> played(25, 0);
+    for (const LessonRun& run : kRuns) {
+        for (const int lesson : run.lessons) {
+            ASSERT_GE(lesson, 1) << run.name;
+            ASSERT_LE(lesson, 24) << run.name;
+            ++played[lesson];
+            EXPECT_EQ(PlayRun::ownGameKind(lesson), PlayRun::ownGameKind(run.lessons.front())) << run.name;
+        }
+    }
+    for (int lesson = 1; lesson <= 24; ++lesson) {
+        EXPECT_EQ(played[lesson], 1) << "lesson " << lesson;
+    }
+}
 
 }  // namespace
