@@ -123,7 +123,23 @@ protected:
         ASSERT_NE(_renderer, nullptr);
         _renderer->retain();
         _renderer->attachToDirector();
+        drawEveryFewFrames(director);
         director->startAnimation();
+    }
+
+    // Drawing is most of these tests' time in the software rasteriser, and nothing in a game waits for it:
+    // one frame in kFramesPerDraw is drawn, so every state that lasts a few frames still goes through the
+    // drawing code, and a screenshot draws its own frame.
+    void drawEveryFewFrames(glanport::Director* director) {
+        _framesSinceDraw = kFramesPerDraw - 1;  // the first frame is drawn
+        director->setDrawHook([this, director] {
+            if (++_framesSinceDraw < kFramesPerDraw && !_drawNextFrame) {
+                return;
+            }
+            _framesSinceDraw = 0;
+            _drawNextFrame = false;
+            _renderer->drawFrame(director->getRunningScene(), director->getOpenGLView());
+        });
     }
 
     void closeScreen() {
@@ -268,6 +284,7 @@ protected:
     // Draws one frame and keeps it as build/screenshots/game/<name>-<screen>.png; returns the pixels, top row
     // first, as RGBA.
     std::vector<uint8_t> screenshot(const std::string& name) {
+        _drawNextFrame = true;
         step();
         std::vector<uint8_t> bottomUp = _context->readPixels(0, 0, _screen.width, _screen.height);
         const size_t row = static_cast<size_t>(_screen.width) * 4;
@@ -300,6 +317,9 @@ protected:
     glanport::Renderer* _renderer = nullptr;  // retained
     glanport::SilentAudioBackend* _audio = nullptr;
     int64_t _clockMicros = 0;
+    static constexpr int kFramesPerDraw = 4;
+    int _framesSinceDraw = 0;
+    bool _drawNextFrame = false;
 };
 
 }  // namespace gametest
