@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/image/Image.h"
@@ -16,12 +15,9 @@ namespace {
 constexpr const char* kNoIntroVideo = "JAVA_TOOL_OPTIONS=-Dphonics.player.resources=/nonexistent";
 
 TEST(BridgeGameRun, LessonTwosGameIsPlayedFromTheHomeScreenToItsStarsByTouches) {
-    const std::string data = LauncherRun::makeTempDir();
+    // Not one of the first starts: the intro goes straight on to the home screen.
+    const std::string data = LauncherRun::makeReturningChildDataDir();
     ASSERT_FALSE(data.empty());
-    // Not one of the first starts: the agreement was given and the photo invitation came three times, so the
-    // intro goes straight on to the home screen.
-    std::ofstream(data + "/properties.txt")
-        << "phonics-properties 1\nb\tvorn_service_agree\ttrue\ni\tphotointrocnt\t3\nend\t2\n";
     // The home screen opens at lesson 1; the second panel's game button is lesson 2's bridge game.
     const std::string script =
         "wait-scene MainMenuScene 30s\n"

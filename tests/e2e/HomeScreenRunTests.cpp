@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,12 +58,10 @@ glanport::Image decoded(const std::string& path) {
 // starts fetching the missing lessons, the strip is dragged away and back, the first lesson's panel is grey
 // with a bar while its pack arrives from the local content service, and white once it is there.
 TEST(HomeScreenRun, AMissingLessonDownloadsAndItsPanelTurnsWhite) {
-    const std::string data = LauncherRun::makeTempDir();
+    // Not one of the first starts: the intro goes straight on to the home screen, which starts fetching the
+    // missing lessons.
+    const std::string data = LauncherRun::makeReturningChildDataDir();
     ASSERT_FALSE(data.empty());
-    // Not one of the first starts: the agreement was given and the photo invitation came three times, so
-    // the intro goes straight on to the home screen, which starts fetching the missing lessons.
-    std::ofstream(data + "/properties.txt")
-        << "phonics-properties 1\nb\tvorn_service_agree\ttrue\ni\tphotointrocnt\t3\nend\t2\n";
     const std::string script =
         // However busy the machine, the strip is dragged only once the home screen has come in.
         "wait-scene MainMenuScene 30s\n"

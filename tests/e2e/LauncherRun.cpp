@@ -27,6 +27,15 @@ std::string LauncherRun::makeTempDir() {
     return mkdtemp(folder) ? std::string(folder) : std::string();
 }
 
+std::string LauncherRun::makeReturningChildDataDir() {
+    const std::string data = makeTempDir();
+    if (!data.empty()) {
+        std::ofstream(data + "/properties.txt")
+            << "phonics-properties 1\nb\tvorn_service_agree\ttrue\ni\tphotointrocnt\t3\nend\t2\n";
+    }
+    return data;
+}
+
 LauncherResult LauncherRun::run(const std::vector<std::string>& args, const std::string& script,
                                 const std::vector<std::string>& prefix) {
     LauncherResult result;

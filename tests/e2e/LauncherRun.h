@@ -24,6 +24,10 @@ public:
     static std::string launcherPath();
     // A fresh folder under /tmp for what outlives one run (a data directory); empty when none can be made.
     static std::string makeTempDir();
+    // A fresh data directory of a child who has started the app before: the agreement was given and the
+    // photo invitation came three times, so the intro goes straight on to the home screen. Empty when none
+    // can be made.
+    static std::string makeReturningChildDataDir();
 };
 
 std::string readFile(const std::string& path);

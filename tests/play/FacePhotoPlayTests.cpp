@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,15 +54,11 @@ std::string writeGreenPicture(const std::string& folder) {
 }
 
 TEST(FacePhoto, APhotoTakenFromFaceSelectIsChosenShownOnTheCharactersAndRemovedWithItsFile) {
-    const std::string data = LauncherRun::makeTempDir();
+    // Not one of the first starts: the intro goes straight on to the home screen.
+    const std::string data = LauncherRun::makeReturningChildDataDir();
     const std::string pictures = LauncherRun::makeTempDir();
     ASSERT_FALSE(data.empty());
     ASSERT_FALSE(pictures.empty());
-    // Not one of the first starts: the intro goes straight on to the home screen.
-    {
-        std::ofstream properties(data + "/properties.txt");
-        properties << "phonics-properties 1\nb\tvorn_service_agree\ttrue\ni\tphotointrocnt\t3\nend\t2\n";
-    }
     const std::string green = writeGreenPicture(pictures);
     // Each tap comes more than a second after the one before, which the app-wide double-click guard asks.
     const std::string script =
