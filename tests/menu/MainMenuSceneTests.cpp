@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -323,8 +324,10 @@ TEST_F(MainMenuTest, TouchingTheLandscapeLeavesATouchEffectThatGoesAway) {
 }
 
 TEST_F(MainMenuTest, TheFaceOnTheFaceButtonFillsTheSampleAndHidesIt) {
-    // A default face of 140 points, twice the sample's height, in a resource folder of this test.
-    const std::string folder = ::testing::TempDir() + "home_face";
+    // A default face of 140 points, twice the sample's height, in a resource folder of this test run (two
+    // suites may run at once).
+    std::string folder = ::testing::TempDir() + "home_face_XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     std::filesystem::create_directories(folder + "/facechange");
     std::vector<uint8_t> rgba(140 * 140 * 4, 200);
     glanport::Image face;
