@@ -40,6 +40,8 @@ public:
     // class first, then the classes of the popups shown on it, the topmost last; empty before the first
     // scene.
     virtual std::vector<std::string> shownSceneClasses() = 0;
+    // Whether the running scene is a transition between two screens (which is no screen of its own).
+    virtual bool isChangingScene() = 0;
     // Where the visible node carrying `name` is on screen (the topmost popup looked at first); false when
     // no such node is shown.
     virtual bool findNode(const std::string& name, glanport::FrameRect& rect) = 0;

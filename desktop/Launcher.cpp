@@ -38,6 +38,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/HeadlessGLContext.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/TransitionScene.h"
 #include "entry/GlanportRenderer.h"
 
 using glanport::LogPriority;
@@ -705,6 +706,10 @@ std::vector<std::string> Launcher::shownSceneClasses() {
         classes.push_back(glanport::EngineInspector::classNameOf(popup));
     }
     return classes;
+}
+
+bool Launcher::isChangingScene() {
+    return dynamic_cast<glanport::TransitionScene*>(glanport::EngineInspector::runningScene()) != nullptr;
 }
 
 bool Launcher::findNode(const std::string& name, glanport::FrameRect& rect) {

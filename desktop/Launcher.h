@@ -54,6 +54,7 @@ public:
     int frameWidth() const override { return _options.device.width; }
     int frameHeight() const override { return _options.device.height; }
     std::vector<std::string> shownSceneClasses() override;
+    bool isChangingScene() override;
     bool findNode(const std::string& name, glanport::FrameRect& rect) override;
     std::vector<std::string> takeStartedSounds() override;
     std::vector<std::string> missingFiles() override;

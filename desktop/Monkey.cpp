@@ -190,12 +190,9 @@ void Monkey::noteScreens(const std::vector<std::string>& classes) {
     }
     glanport::log(glanport::LogPriority::Info, kTag, "after %ld events: %s", _eventsDone,
                   shown.empty() ? "no scene" : shown.c_str());
-    static const std::string kEngineNamespace = "glanport::";
-    for (const std::string& name : classes) {
-        // The engine's own scenes (transitions between two screens) are no screens of the app.
-        if (name.compare(0, kEngineNamespace.size(), kEngineNamespace) != 0) {
-            _screens.insert(name);
-        }
+    // A transition between two screens is no screen of the app.
+    if (!_app.isChangingScene()) {
+        _screens.insert(classes.begin(), classes.end());
     }
 }
 

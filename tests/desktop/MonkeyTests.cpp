@@ -122,10 +122,11 @@ TEST(Monkey, SendsBackRarelyUntilTheHomeScreenHasBeenReached) {
 TEST(Monkey, NamesTheAppScreensItHasSeenInItsSummary) {
     RecordingApp app;
     app.beforeEachFrame = [](RecordingApp& shown) {
+        shown.changingScene = shown.frame >= 50 && shown.frame < 100;
         if (shown.frame < 50) {
             shown.classes = {"Intro", "PopupServiceAgree"};
-        } else if (shown.frame < 100) {
-            shown.classes = {"glanport::TransitionCrossFade"};
+        } else if (shown.changingScene) {
+            shown.classes = {"ZelkTransition_CrossFade"};
         } else {
             shown.classes = {"MainMenuScene", "PopupSettings"};
         }

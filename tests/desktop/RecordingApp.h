@@ -37,6 +37,7 @@ public:
     int frameWidth() const override { return 100; }
     int frameHeight() const override { return 100; }
     std::vector<std::string> shownSceneClasses() override { return classes; }
+    bool isChangingScene() override { return changingScene; }
     bool findNode(const std::string& name, glanport::FrameRect& rect) override {
         const auto found = nodes.find(name);
         if (found == nodes.end()) {
@@ -78,6 +79,7 @@ public:
     // What the screen shows: scene classes (running scene first), nodes by name, sounds started since the
     // runner last asked, files not found.
     std::vector<std::string> classes{"MainMenuScene"};
+    bool changingScene = false;
     std::map<std::string, glanport::FrameRect> nodes;
     std::vector<std::string> sounds;
     std::vector<std::string> missing;
