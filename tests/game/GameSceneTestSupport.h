@@ -2,7 +2,8 @@
 
 // The games as a device runs them: a fresh director stepped at 1/60 s on a window of a phone's, a tablet's or
 // a 1280x720 screen's size (a phone wider than 16:9 letter-boxed as the app does it), drawn for real into an
-// off-screen GL surface (so pictures have their sizes and screenshots can be saved), the recording host
+// off-screen GL surface every few frames and for every screenshot (so pictures have their sizes and
+// screenshots can be saved), the recording host
 // behind the bridge, the silent audio backend recording every sound, and the resources of the built pack.
 // Layouts that other parts of the app provide (the character's costumes, the touch effect, the default face)
 // come from tests/game/fixtures when the pack has none.
