@@ -460,8 +460,7 @@ bool ScriptParser::parseDragNode(const std::vector<std::string>& words, int line
     if (stopsEnd < 3 || !namesValid) {
         why =
             "drag-node takes a node name, where to (a point, or one or more nodes' names to pass through) "
-            "and "
-            "an optional \"frames N\"";
+            "and an optional \"frames N\"";
         return false;
     }
     if (std::find(_fingersDown.begin(), _fingersDown.end(), 0) != _fingersDown.end()) {
